@@ -1,0 +1,4 @@
+// Entry point of kalimbra-player.
+#include "startup/driver.h"
+
+int main(int argc, char** argv) { return kal::PlayerMain(argc, argv); }
