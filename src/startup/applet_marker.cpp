@@ -1,0 +1,21 @@
+#include "startup/applet_marker.h"
+
+namespace kal {
+
+__attribute__((used)) extern const volatile uint8_t AppletMarker[kMarkerSize] = {
+    'Q', 'u', 'e', 'l', 'l', 'm', 'o', 'o', 'r', 's', ' ', 'I', 'n', 't', 'e', 'r',
+    'a', 'c', 't', 'i', 'v', 'e', ' ', 'S', 't', 'u', 'd', 'i', 'o', 's', 0, 0,
+    0xDE, 0xAD, 0xC0, 0xDE,
+    0xC0, 0xDE, 0xCA, 0xFE, 0xC0, 0xCA, 0xC0, 0x1A,
+};
+
+void CopyAppletMarker(uint8_t out[kMarkerSize]) {
+    for (int i = 0; i < kMarkerSize; ++i) out[i] = AppletMarker[i];
+}
+
+uint32_t MarkerOffset(const uint8_t marker[kMarkerSize]) {
+    const uint8_t* p = marker + kMarkerOffsetField;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace kal
