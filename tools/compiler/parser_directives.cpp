@@ -40,6 +40,7 @@ struct DirectiveArgs {
     uint8_t Flag(const Expr* e) const { return Number(e) != 0 ? 1 : 0; }
     std::string Text(const Expr* e, size_t maxLength) const {
         if (!e || e->kind != ExprKind::String || e->text.size() > maxLength) Fail(1060);
+        if (e->text.find('\0') != std::string::npos) Fail(1060);  // stored as NUL-terminated text
         return e->text;
     }
     // Colours and positions are stored as 32-bit patterns.
