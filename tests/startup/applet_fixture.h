@@ -34,6 +34,14 @@ protected:
         CloseState(L);
         ASSERT_EQ(chdir(cwd_), 0);
     }
+    // Frees what a previous open read and restores the defaults.
+    void ResetState() {
+        FreeDeclarations();
+        FreeIncludeRanges();
+        FreeMem(state.bytecode);
+        state = PlayerState{};
+        SetPlayerDefaults(&state);
+    }
     // Writes bytes as name and opens it as the applet; returns the code.
     ErrorCode Open(const std::vector<uint8_t>& bytes, const std::string& name = "test.kla") {
         std::string path = dir.Write(name, std::vector<unsigned char>(bytes.begin(), bytes.end()));

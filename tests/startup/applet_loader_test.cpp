@@ -74,6 +74,7 @@ TEST_F(AppletTest, TitlesAreCutToTheirField) {
     longer.Title(std::string(300, 't'));
     longer.DisplaySize(320, 200);
     longer.Script(Script());
+    ResetState();
     ASSERT_EQ(Open(longer.bytes(), "long.kla"), kOk);
     EXPECT_EQ(std::string(state.title), std::string(255, 't'));
     EXPECT_EQ(state.displayWidth, 320);
@@ -90,6 +91,7 @@ TEST_F(AppletTest, VersionCheck) {
         w.Version(c.major, c.minor);
         w.Script(Script());
         ErrorArgText[0] = '\0';
+        ResetState();
         EXPECT_EQ(Open(w.bytes()), c.code) << int(c.major) << "." << int(c.minor);
         EXPECT_STREQ(ErrorArgText, c.text);
     }
@@ -287,10 +289,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
         cases.push_back({"backfill cut short", w.bytes(), 1197});
     }
     for (const Case& c : cases) {
-        FreeDeclarations();
-        FreeIncludeRanges();
-        SetPlayerDefaults(&state);
-        state.isApplet = 0;
+        ResetState();
         EXPECT_EQ(Open(c.bytes), c.code) << c.what;
     }
 }
@@ -324,8 +323,7 @@ TEST_F(AppletTest, AppendedAppletsCountFromTheirMagic) {
     EXPECT_STREQ(Declarations()->fileName, "bg.png");
 
     // An offset at or beyond the end of the program: not an applet.
-    SetPlayerDefaults(&state);
-    state.isApplet = 0;
+    ResetState();
     state.appletOffset = 10000;
     EXPECT_EQ(Open(program, "prog"), kErrNotAnApplet);
 }
@@ -342,7 +340,7 @@ TEST_F(AppletTest, RelativePathsOpenFromTheirDirectory) {
     } cases[] = {{"app.kla", "sub/deep"}, {"./app.kla", "sub/deep"}, {"../deep/app.kla", "sub/deep"}};
     for (const Case& c : cases) {
         ASSERT_EQ(chdir(dir.File("sub/deep").c_str()), 0);
-        SetPlayerDefaults(&state);
+        ResetState();
         std::snprintf(state.scriptPath, sizeof state.scriptPath, "%s", c.path);
         EXPECT_EQ(OpenApplet(&state, L), kOk) << c.path;
         EXPECT_STREQ(state.title, "Sub") << c.path;
@@ -350,7 +348,7 @@ TEST_F(AppletTest, RelativePathsOpenFromTheirDirectory) {
     // "../app.kla" from a subdirectory names the file one level up.
     ASSERT_EQ(chdir(dir.File("sub/deep/").c_str()), 0);
     dir.Write("sub/app.kla", std::vector<unsigned char>(w.bytes().begin(), w.bytes().end()));
-    SetPlayerDefaults(&state);
+    ResetState();
     std::snprintf(state.scriptPath, sizeof state.scriptPath, "%s", "../app.kla");
     EXPECT_EQ(OpenApplet(&state, L), kOk);
 }
