@@ -26,6 +26,8 @@ public:
     int lineCount() const { return lineCount_; }
     // Shifts the compiled numbering of the lines still to come.
     void AddBase(int n) { base_ += n; }
+    // Compiled line of the last line of the text.
+    int lastCompiledLine() const { return base_ + lineCount_; }
 
 private:
     int Peek(size_t ahead = 0) const;

@@ -49,7 +49,11 @@ std::string Parser::ExpectName() {
     return name;
 }
 
-void Parser::Fail(int code, const std::string& arg) const { throw CompileFailure(code, tok_.line, arg); }
+void Parser::Fail(int code, const std::string& arg) const {
+    // At the end of the text, the last line that holds a token is the one to name.
+    int line = (tok_.kind == Tok::Eof && prevLine_ > 0) ? prevLine_ : tok_.line;
+    throw CompileFailure(code, line, arg);
+}
 void Parser::FailAt(int code, int line, const std::string& arg) const { throw CompileFailure(code, line, arg); }
 
 void Parser::EnterLevel() {

@@ -11,10 +11,11 @@ namespace kal::compiler {
 struct TokenStream::Frame {
     std::string path;
     Lexer lexer;
+    int firstBase;  // compiled line just before the file's first line
     int runCompiledFirst;
     int runSourceFirst = 1;
     Frame(std::string p, std::string text, int base)
-        : path(std::move(p)), lexer(std::move(text), base), runCompiledFirst(base + 1) {}
+        : path(std::move(p)), lexer(std::move(text), base), firstBase(base), runCompiledFirst(base + 1) {}
 };
 
 std::optional<std::string> ReadSourceFile(const std::string& path) {
@@ -74,16 +75,16 @@ Token TokenStream::Next() {
         if (t.kind == Tok::Eof) {
             int lines = top.lexer.lineCount();
             CloseRun(top, lines);
+            int span = top.lexer.lastCompiledLine() - top.firstBase;  // with nested includes
             if (frames_.size() == 1) {
-                totalLines_ = top.lexer.compiledLine();
-                if (totalLines_ < lines) totalLines_ = lines;
+                totalLines_ = top.lexer.lastCompiledLine();
                 t.line = top.lexer.compiledLine();
                 lastFile_ = lastPath_ = top.path;
                 return t;
             }
             frames_.pop_back();
             Frame& parent = *frames_.back();
-            parent.lexer.AddBase(lines);
+            parent.lexer.AddBase(span);
             parent.runSourceFirst = parent.lexer.localLine() + 1;
             parent.runCompiledFirst = parent.lexer.compiledLine() + 1;
             continue;
