@@ -18,7 +18,7 @@ ProcessResult Kalimbra(std::vector<std::string> args, const std::string& cwd = {
 }
 
 TEST(Frontend, EveryCommandHasHelp) {
-    for (const char* command : {"build", "compile", "run", "attach"}) {
+    for (const char* command : {"build", "compile", "run", "attach", "asm", "disasm"}) {
         ProcessResult r = Kalimbra({command, "--help"});
         EXPECT_EQ(r.exitStatus, 0) << command;
         EXPECT_NE(r.out.find(std::string("usage: kalimbra ") + command), std::string::npos) << r.out;
@@ -75,6 +75,20 @@ TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
                           program.begin() + static_cast<long>(player.size()) + 4),
               std::string("KLA\0", 4));
     EXPECT_GE(applet::FindMarker(std::vector<uint8_t>(program.begin(), program.end())), 0);
+}
+
+TEST(Frontend, DisasmShowsTheScriptOfABuiltAppletAndAsmTakesItBack) {
+    TempDir dir;
+    dir.Write("s.kls", "answer = 6 * 7\n");
+    ASSERT_EQ(Kalimbra({"build", "s.kls"}, dir.path()).exitStatus, 0);
+    ProcessResult r = Kalimbra({"disasm", "-o", "s.kasm", "s.kla"}, dir.path());
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::string text = ReadFileText(dir.File("s.kasm"));
+    EXPECT_NE(text.find("answer"), std::string::npos) << text;
+    r = Kalimbra({"asm", "-o", "again.klb", "s.kasm"}, dir.path());
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_EQ(Kalimbra({"compile", "-o", "s.klb", "s.kls"}, dir.path()).exitStatus, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("again.klb")), ReadFileBytes(dir.File("s.klb")));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ int BuildCommand(const Args& args);
 int CompileCommand(const Args& args);
 int RunCommand(const Args& args);
 int AttachCommand(const Args& args);
+int AsmCommand(const Args& args);
+int DisasmCommand(const Args& args);
 
 // Splits "-o FILE" style options from positional arguments. Unknown
 // options are reported and make the result false.

@@ -13,6 +13,8 @@ const char* kUsage =
     "  compile  compile a script into bytecode only (.klb)\n"
     "  run      build a script into a temporary applet and play it\n"
     "  attach   make a stand-alone program of the player and an applet\n"
+    "  asm      assemble assembly text into bytecode\n"
+    "  disasm   show bytecode, or the script of an applet, as assembly text\n"
     "Run \"kalimbra COMMAND --help\" for the arguments of a command.\n";
 
 }  // namespace
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
         {"compile", CompileCommand},
         {"run", RunCommand},
         {"attach", AttachCommand},
+        {"asm", AsmCommand},
+        {"disasm", DisasmCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;
