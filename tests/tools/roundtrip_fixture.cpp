@@ -10,6 +10,11 @@ namespace kal::test {
 namespace {
 
 std::string* g_output = nullptr;
+int g_linesLeft = 0;
+
+void CountLines(ScriptState* L, int) {
+    if (--g_linesLeft <= 0) RequestAbort(L);
+}
 
 int OutCommand(ScriptState* L) {
     int n = GetTop(L);
@@ -94,6 +99,10 @@ std::string RoundTrip::Run(const std::string& source, const std::map<std::string
     if (loadCode != 0) return "<load error>";
     std::string output;
     g_output = &output;
+    if (lineBudget > 0) {
+        g_linesLeft = lineBudget;
+        SetLineHook(L, CountLines);
+    }
     code = ProtectedCall(L, 0, 0);
     g_output = nullptr;
     return output;

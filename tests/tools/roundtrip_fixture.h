@@ -32,6 +32,8 @@ protected:
     compiler::CompileResult compiled;
     ErrorCode loadCode = 0;
     ErrorCode code = 0;
+    // When above 0, the run is aborted after that many line events.
+    int lineBudget = 0;
 };
 
 }  // namespace kal::test
