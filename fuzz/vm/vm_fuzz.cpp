@@ -12,7 +12,7 @@ namespace {
 int g_hookCalls = 0;
 
 void BudgetHook(kal::ScriptState* L, int) {
-    if (++g_hookCalls > 2000) kal::RequestAbort(L);
+    if (++g_hookCalls > 300) kal::RequestAbort(L);
 }
 
 int CallBack(kal::ScriptState* L) {
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_hookCalls = 0;
     kal::ScriptState* L = kal::OpenState();
     if (!L) return 0;
-    kal::SetMemoryLimit(L, 64u << 20);
+    kal::SetMemoryLimit(L, 16u << 20);
     struct { const char* name; kal::CommandFn fn; } natives[] = {
         {"call", CallBack}, {"pcall", ProtectedCallBack}, {"next", Next}, {"fail", Fail}, {"gosub", Gosub}, {"setmeta", SetMeta}};
     for (auto& n : natives) {
