@@ -9,35 +9,62 @@
 
 namespace kal {
 
+// Each library's file defines its descriptor.
+extern const LibraryDescriptor kStringLibrary;
+extern const LibraryDescriptor kMathLibrary;
+extern const LibraryDescriptor kGraphicsLibrary;
+extern const LibraryDescriptor kDrawLibrary;
+extern const LibraryDescriptor kMoveObjectLibrary;
+extern const LibraryDescriptor kDosLibrary;
+extern const LibraryDescriptor kEventLibrary;
+extern const LibraryDescriptor kSystemLibrary;
+extern const LibraryDescriptor kLayersLibrary;
+extern const LibraryDescriptor kTextLibrary;
+extern const LibraryDescriptor kAnimLibrary;
+extern const LibraryDescriptor kDisplayLibrary;
+extern const LibraryDescriptor kSoundLibrary;
+extern const LibraryDescriptor kBrushLibrary;
+extern const LibraryDescriptor kBGPicLibrary;
+extern const LibraryDescriptor kTransitionFXLibrary;
+extern const LibraryDescriptor kSpriteLibrary;
+extern const LibraryDescriptor kMemBlockLibrary;
+
 namespace {
 
+// The display library's commands come with the display.
 constexpr CommandEntry kNoCommands[] = {{nullptr, nullptr}};
 constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
 
-constexpr LibraryDescriptor kLibraries[kPlayerLibraryCount] = {
-    {"string", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"math", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"graphics", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"draw", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"moveobject", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"dos", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"event", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"system", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"layers", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"text", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"anim", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"display", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"sound", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"brush", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"bgpic", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"transitionfx", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"sprite", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"memblock", OpenStandardLibrary, kNoCommands, kNoConstants},
+}  // namespace
+
+const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kNoCommands, kNoConstants};
+
+namespace {
+
+const LibraryDescriptor* const kLibraries[kPlayerLibraryCount] = {
+    &kStringLibrary,
+    &kMathLibrary,
+    &kGraphicsLibrary,
+    &kDrawLibrary,
+    &kMoveObjectLibrary,
+    &kDosLibrary,
+    &kEventLibrary,
+    &kSystemLibrary,
+    &kLayersLibrary,
+    &kTextLibrary,
+    &kAnimLibrary,
+    &kDisplayLibrary,
+    &kSoundLibrary,
+    &kBrushLibrary,
+    &kBGPicLibrary,
+    &kTransitionFXLibrary,
+    &kSpriteLibrary,
+    &kMemBlockLibrary,
 };
 
 }  // namespace
 
-const LibraryDescriptor* PlayerLibraries() { return kLibraries; }
+const LibraryDescriptor* const* PlayerLibraries() { return kLibraries; }
 
 ErrorCode OpenStandardLibrary(ScriptState* L, const LibraryDescriptor& library) {
     OpenLibrary(L, library.commands);
@@ -48,7 +75,7 @@ ErrorCode OpenStandardLibrary(ScriptState* L, const LibraryDescriptor& library) 
 
 ErrorCode OpenPlayerLibraries(ScriptState* L) {
     for (size_t i = 0; i < kPlayerLibraryCount; ++i) {
-        const LibraryDescriptor& lib = kLibraries[i];
+        const LibraryDescriptor& lib = *kLibraries[i];
         ErrorCode code = lib.open(L, lib);
         SetTop(L, 0);
         if (code != 0) return code;
@@ -58,7 +85,7 @@ ErrorCode OpenPlayerLibraries(ScriptState* L) {
 
 bool LookupPlayerConstant(const char* name, double* value) {
     for (size_t i = 0; i < kPlayerLibraryCount; ++i) {
-        for (const ConstantEntry* e = kLibraries[i].constants; e && e->name; ++e) {
+        for (const ConstantEntry* e = kLibraries[i]->constants; e && e->name; ++e) {
             if (strcasecmp(e->name, name) == 0) {
                 *value = e->number;
                 return true;

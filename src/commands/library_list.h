@@ -23,7 +23,7 @@ struct LibraryDescriptor {
 inline constexpr size_t kPlayerLibraryCount = 18;
 // string, math, graphics, draw, moveobject, dos, event, system, layers,
 // text, anim, display, sound, brush, bgpic, transitionfx, sprite, memblock.
-const LibraryDescriptor* PlayerLibraries();
+const LibraryDescriptor* const* PlayerLibraries();
 
 // OpenLibrary, RegisterCommandTable and (when it has any) RegisterConstants.
 ErrorCode OpenStandardLibrary(ScriptState* L, const LibraryDescriptor& library);
