@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "commands/command_list.h"
+#include "commands/library_list.h"
 #include "runtime/attributes.h"
 #include "runtime/error_report.h"
 #include "runtime/file_layer.h"
@@ -95,19 +97,14 @@ ErrorCode LoadScript(PlayerState* state, ScriptState* L) {
 void ExportCommands() {
     FileHandle* f = FileOpen("T:kl.exp", kFileWrite);
     if (!f) return;
-    auto write = [f](const std::string& s) { FileWrite(f, s.data(), s.size()); };
-    struct Context {
-        decltype(write)* out;
-    } ctx{&write};
-    ForEachRegisteredLibrary(
-        &ctx,
-        [](void* c, const char* library, int count, const char*) {
-            (*static_cast<Context*>(c)->out)(std::string("::") + library + "\n" + std::to_string(count) + "\n");
-        },
-        [](void* c, const char*, int, const char* command) {
-            (*static_cast<Context*>(c)->out)(std::string(command) + "\n");
-        });
-    write("::end\n");
+    std::string text;
+    for (size_t i = 0; i < CommandLibraryCount(); ++i) {
+        CommandLibrary library = CommandLibraryAt(i);
+        text += std::string("::") + library.name + "\n" + std::to_string(CommandCount(library.commands)) + "\n";
+        for (const CommandEntry* c = library.commands; c && c->name; ++c) text += std::string(c->name) + "\n";
+    }
+    text += "::end\n";
+    FileWrite(f, text.data(), text.size());
     FileClose(f);
 }
 
@@ -128,7 +125,7 @@ int ShutdownPlayer(ScriptState* L, PlayerState* state, ErrorCode code) {
     }
 
     FreeAttributeHandlers();
-    FreeCommandLibraryList();
+    ClearCommandLibraries();
     FreeIncludeRanges();
     RunReleaseStages(ReleaseStage::EventQueue, ReleaseStage::Count);
     CloseState(L);

@@ -10,13 +10,9 @@ ErrorCode OpenDisplay(ScriptState*, PlayerState*) { return kOk; }
 ErrorCode RunScript(ScriptState* L) { return ProtectedCall(L, 0, 0); }
 void PlayerLineHook(ScriptState*, int) {}
 ErrorCode AllocateEventQueue() { return kOk; }
-ErrorCode OpenPlayerLibraries(ScriptState*) { return kOk; }
-void ForEachRegisteredLibrary(void*, ExportCommandFn, ExportCommandFn) {}
-void FreeCommandLibraryList() {}
 
 }  // namespace kal
 
 namespace kal {
-ErrorCode CallCommandValue(ScriptState* L, int nargs) { return CallFunction(L, nargs, 0); }
 void EmptyImageCache() {}
 }  // namespace kal

@@ -19,18 +19,10 @@ ErrorCode RunScript(ScriptState* L);
 void PlayerLineHook(ScriptState* L, int line);
 
 ErrorCode AllocateEventQueue();
-ErrorCode OpenPlayerLibraries(ScriptState* L);
-// Calls f(library name, command count, command name) for every registered command.
-using ExportCommandFn = void (*)(void* context, const char* library, int count, const char* command);
-void ForEachRegisteredLibrary(void* context, ExportCommandFn onLibrary, ExportCommandFn onCommand);
-void FreeCommandLibraryList();
 
 }  // namespace kal
 
 namespace kal {
-// Calls the command below nargs arguments without results and without a
-// protected call; returns the command's code (0 on success).
-ErrorCode CallCommandValue(ScriptState* L, int nargs);
 // Releases the pictures kept in the image cache for shared loads.
 void EmptyImageCache();
 }  // namespace kal

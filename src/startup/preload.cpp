@@ -2,9 +2,9 @@
 
 #include <strings.h>
 
-#include <cctype>
 #include <cstring>
 
+#include "commands/call_command.h"
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
@@ -17,45 +17,37 @@ namespace {
 
 bool IsPictureDeclaration(const Declaration* d) { return d->type == kDeclBrush || d->type == kDeclSprite; }
 
-void SetNumberField(ScriptState* L, const char* name, double value) {
-    PushString(L, name);
-    PushNumber(L, value);
-    RawSetAt(L, -3);
-}
+CommandField Number(const char* name, double value) { return {name, false, value, {}}; }
+CommandField Text(const char* name, const char* value) { return {name, true, 0, value}; }
 
-void SetTextField(ScriptState* L, const char* name, const char* value) {
-    PushString(L, name);
-    PushString(L, value);
-    RawSetAt(L, -3);
-}
-
-// The options table of LoadBrush, LoadSprite and LoadAnim, left on the stack.
-void PushOptions(ScriptState* L, const Declaration& d) {
-    PushNewTable(L);
+// The options table of LoadBrush, LoadSprite and LoadAnim.
+CommandArg Options(const Declaration& d) {
+    std::vector<CommandField> f;
     const char* file = d.fileName ? d.fileName : "";
     if (d.type == kDeclAnim) {
-        SetNumberField(L, "fromdisk", d.animFromDisk);
-        SetNumberField(L, "loadalpha", d.loadAlpha);
-        if (d.transparency != -1) SetNumberField(L, "transparency", d.transparency);
-        return;
+        f.push_back(Number("fromdisk", d.animFromDisk));
+        f.push_back(Number("loadalpha", d.loadAlpha));
+        if (d.transparency != -1) f.push_back(Number("transparency", d.transparency));
+        return CommandArg::Table(std::move(f));
     }
     bool brush = d.type == kDeclBrush;
-    SetNumberField(L, "width", brush ? d.brush[0] : d.sprite[0]);
-    SetNumberField(L, "height", brush ? d.brush[1] : d.sprite[1]);
-    SetNumberField(L, "x", brush ? d.brush[2] : d.sprite[4]);
-    SetNumberField(L, "y", brush ? d.brush[3] : d.sprite[5]);
-    SetNumberField(L, "loadalpha", d.loadAlpha);
-    if (brush && d.brush[4] != -1) SetNumberField(L, "globalalpha", d.brush[4]);
-    if (d.transparency != -1) SetNumberField(L, "transparency", d.transparency);
-    if (d.type == kDeclSprite) {
-        SetNumberField(L, "frames", d.sprite[2]);
-        SetNumberField(L, "fpr", d.sprite[3]);
+    f.push_back(Number("width", brush ? d.brush[0] : d.sprite[0]));
+    f.push_back(Number("height", brush ? d.brush[1] : d.sprite[1]));
+    f.push_back(Number("x", brush ? d.brush[2] : d.sprite[4]));
+    f.push_back(Number("y", brush ? d.brush[3] : d.sprite[5]));
+    f.push_back(Number("loadalpha", d.loadAlpha));
+    if (brush && d.brush[4] != -1) f.push_back(Number("globalalpha", d.brush[4]));
+    if (d.transparency != -1) f.push_back(Number("transparency", d.transparency));
+    if (!brush) {
+        f.push_back(Number("frames", d.sprite[2]));
+        f.push_back(Number("fpr", d.sprite[3]));
     }
     if (d.keepInCache) {
-        SetTextField(L, "cache", file);
-        SetNumberField(L, "cachealpha", d.cacheAlpha ? 1 : 0);
+        f.push_back(Text("cache", file));
+        f.push_back(Number("cachealpha", d.cacheAlpha ? 1 : 0));
     }
-    if (d.cachedLoad) SetTextField(L, "cachedload", file);
+    if (d.cachedLoad) f.push_back(Text("cachedload", file));
+    return CommandArg::Table(std::move(f));
 }
 
 const char* CommandName(int type) {
@@ -73,26 +65,23 @@ const char* CommandName(int type) {
     }
 }
 
-// Pushes the command's global and its arguments; returns the argument count.
-int PushCall(ScriptState* L, const Declaration& d, const std::string& file, const char* command) {
-    std::string global(command);
-    for (char& c : global) c = char(std::tolower(static_cast<unsigned char>(c)));
-    PushString(L, global.c_str());
-    RawGetAt(L, GLOBALS_INDEX);
-    PushNumber(L, d.id);
+// The arguments of the command a declaration becomes.
+std::vector<CommandArg> Arguments(const Declaration& d, const std::string& file) {
+    std::vector<CommandArg> args{CommandArg::Signed(int32_t(d.id))};
     if (d.type == kDeclButton) {
-        for (int16_t v : d.button) PushNumber(L, v);
-        return 5;
+        for (int16_t v : d.button) args.push_back(CommandArg::Signed(v));
+        return args;
     }
-    PushString(L, file.c_str());
+    args.push_back(CommandArg::Text(file));
     switch (d.type) {
-    case kDeclBGPic: PushNumber(L, uint32_t(d.transparency)); return 3;
+    case kDeclBGPic: args.push_back(CommandArg::Unsigned(uint32_t(d.transparency))); break;
     case kDeclBrush:
     case kDeclAnim:
-    case kDeclSprite: PushOptions(L, d); return 3;
-    case kDeclFile: PushNumber(L, 1005); return 3;  // #MODE_READ
-    default: return 2;
+    case kDeclSprite: args.push_back(Options(d)); break;
+    case kDeclFile: args.push_back(CommandArg::Signed(1005)); break;  // #MODE_READ
+    default: break;
     }
+    return args;
 }
 
 }  // namespace
@@ -128,10 +117,7 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         const char* command = CommandName(d->type);
         if (!command) continue;
         if (d->type != kDeclButton) SetCurrentCommand(command);
-        int top = GetTop(L);
-        int nargs = PushCall(L, *d, DeclarationFileArgument(*d, *state), command);
-        ErrorCode code = CallCommandValue(L, nargs);
-        SetTop(L, top);
+        ErrorCode code = CallCommand(L, command, Arguments(*d, DeclarationFileArgument(*d, *state)));
         if (code) return code;
         if (d->type != kDeclButton) SetCurrentCommand("----");
     }

@@ -6,6 +6,7 @@
 
 #include "applet/applet_writer.h"
 #include "applet/attach.h"
+#include "asm/assembler.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +38,15 @@ applet::AppletWriter VersionApplet(uint8_t major, uint8_t minor) {
     w.Script({0x1B, 'K', 'L', 'B'});
     return w;
 }
+
+std::vector<uint8_t> Assembled(const std::string& text) {
+    assembly::AssemblyResult r = assembly::Assemble(text);
+    EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+    return r.bytes;
+}
+
+// The main function returns at once.
+std::vector<uint8_t> EmptyScript() { return Assembled(".function\n.registers 2\n  RETURN r0 1\n.end\n"); }
 
 TEST(PlayerStartup, NoArgumentsEndsAtOnceWithoutOutput) {
     TempDir dir;
@@ -112,6 +122,73 @@ TEST(PlayerStartup, AttachRefusesAProgramWithoutMarker) {
     TempDir dir;
     std::string fake = dir.Write("fake", std::string(100, 'x'));
     EXPECT_NE(applet::AttachApplet(fake, {}, dir.File("out")), "");
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST(PlayerStartup, ScriptRunsAndEndsWithoutBox) {
+    TempDir dir;
+    applet::AppletWriter w;
+    w.Script(EmptyScript());
+    WriteApplet(dir, "ok.kla", w);
+    ProcessResult r = Player({"ok.kla"}, dir);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out.rfind("Opening script ok.kla...done\nCompiling script...done\nLoading applet ok.kla...done\n", 0), 0u)
+        << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(PlayerStartup, CompileOptionIsRefusedAfterTheScriptLoaded) {
+    TempDir dir;
+    applet::AppletWriter good;
+    good.Script(EmptyScript());
+    WriteApplet(dir, "ok.kla", good);
+    ProcessResult r = Player({"-COMPILE", "out.exe", "ok.kla"}, dir);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err.rfind("Compilation is not possible with KalimbraPlayer!\n", 0), 0u) << r.err;
+    // A broken applet is reported first.
+    r = Player({"-COMPILE", "out.exe", "missing.kla"}, dir);
+    EXPECT_EQ(r.err.rfind("File missing.kla does not exist!", 0), 0u) << r.err;
+    applet::AppletWriter bad;
+    bad.Script({0x1B, 'K', 'L', 'X'});
+    WriteApplet(dir, "bad.kla", bad);
+    r = Player({"-COMPILE", "out.exe", "bad.kla"}, dir);
+    EXPECT_EQ(r.err.rfind("Bad bytecode signature!", 0), 0u) << r.err;
+}
+
+TEST(PlayerStartup, RuntimeErrorNamesSourceFileLineAndFunction) {
+    TempDir dir;
+    applet::AppletWriter w;
+    w.IncludeRanges({{0, 9, 0, "main.kls"}, {10, 29, 0, "maths.kls"}});
+    w.Script(Assembled(R"(
+.function
+.source "main.kls"
+.registers 2
+  .function
+  .linedefined 12
+  .registers 2
+  .line 14
+    LOAD_INT r0 1
+    LOAD_INT r1 0
+    DIV r0 r0 r1
+    RETURN r0 1
+  .end
+.line 3
+  MAKE_CLOSURE r0 p0
+  SET_GLOBAL r0 "divide"
+.line 4
+  CALL r0 1 1
+  RETURN r0 1
+.end
+)"));
+    WriteApplet(dir, "err.kla", w);
+    ProcessResult r = Player({"-QUIET", "err.kla"}, dir);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "Division by zero!\nFile: maths.kls (current line: 5 - In function: divide)\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/registration.h"
 #include "startup/applet_fixture.h"
 
 namespace kal {
@@ -351,6 +352,22 @@ TEST_F(AppletTest, RelativePathsOpenFromTheirDirectory) {
     ResetState();
     std::snprintf(state.scriptPath, sizeof state.scriptPath, "%s", "../app.kla");
     EXPECT_EQ(OpenApplet(&state, L), kOk);
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST_F(AppletTest, LabelsBecomeTheLabelsTable) {
+    applet::AppletWriter w;
+    w.Labels({{"start", 3}, {"menu_loop", 17}});
+    w.Script(Script());
+    ASSERT_EQ(Open(w.bytes()), kOk);
+    EXPECT_EQ(FindLabel(L, "start"), 3);
+    EXPECT_EQ(FindLabel(L, "MENU_LOOP"), 17);
+    EXPECT_EQ(FindLabel(L, "other"), -1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "vm_fixture.h"
 
+#include "commands/command_list.h"
+
 namespace kal::test {
 
 namespace {
@@ -24,7 +26,9 @@ const char* ReadOnce(ScriptState*, void* data, size_t* size) {
 
 void VmTest::SetUp() {
     ResetErrorState();
+    ClearCommandLibraries();
     TraceCalls = 0;
+    GosubTarget = 0;
     L = OpenState();
     ASSERT_NE(L, nullptr);
 }
@@ -32,6 +36,7 @@ void VmTest::SetUp() {
 void VmTest::TearDown() {
     CloseState(L);
     ResetErrorState();
+    ClearCommandLibraries();
 }
 
 std::vector<uint8_t> VmTest::Bytes(const std::string& text) {
