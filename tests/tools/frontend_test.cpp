@@ -62,6 +62,20 @@ TEST(Frontend, CompileErrorsGoToStandardErrorWithFileAndLine) {
     EXPECT_NE(r.err.find("Cannot open missing.kls !"), std::string::npos);
 }
 
+TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
+    TempDir dir;
+    dir.Write("lib.kls", "Function divide(a, b)\n  Return a / b\nEndFunction\n");
+    dir.Write("main.kls", "x = 1\n@INCLUDE \"lib.kls\"\n\ny = divide(1, 0)\n");
+    ProcessResult r = Kalimbra({"run", "main.kls", "-QUIET"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "Division by zero!\nFile: lib.kls (current line: 2 - In function: divide)\n");
+
+    dir.Write("fine.kls", "Local total = 0\nFor i = 1 To 10\n total = total + i\nNext\n");
+    r = Kalimbra({"run", "fine.kls", "-QUIET"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
     TempDir dir;
     dir.Write("app.kls", "x = 1\n");

@@ -1,14 +1,18 @@
 #include "compiler/player_constants.h"
 
+#include "commands/library_list.h"
+
 namespace kal::compiler {
 
 namespace {
 
-// Interim: the player's constant tables are not in this tree yet, so no
-// #NAME resolves. Replaced by the lookup into the command libraries.
+// The constant tables of the player's command libraries, so that a script
+// compiles against exactly the names and values the player registers.
 class PlayerConstantResolver : public ConstantResolver {
 public:
-    bool Lookup(const std::string&, double*) const override { return false; }
+    bool Lookup(const std::string& name, double* value) const override {
+        return LookupPlayerConstant(name.c_str(), value);
+    }
 };
 
 }  // namespace

@@ -50,7 +50,11 @@ int RunCommand(const Args& args) {
     dirName.push_back('\0');
     if (!mkdtemp(dirName.data())) return ReportFailure("kalimbra: cannot create a temporary directory");
     std::string dir = dirName.data();
-    std::string applet = dir + "/script.kla";
+    // Named after the script, so that the player's messages name it.
+    std::string base = script.substr(script.find_last_of('/') + 1);
+    size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
+    std::string applet = dir + "/" + base + ".kla";
     {
         std::ofstream out(applet, std::ios::binary);
         out.write(reinterpret_cast<const char*>(built.applet.data()), static_cast<std::streamsize>(built.applet.size()));
