@@ -188,6 +188,21 @@ TEST(Codegen, LabelCodeKeepsOffTheRegistersOfEarlierZones) {
     EXPECT_EQ(CheckRecord(f), "");
 }
 
+TEST(Codegen, ManyLabelZonesFallBackToSharedRegisters) {
+    std::string src = "For i = 1 To 2\n Gosub z0\nNext\nGoto done\n";
+    for (int k = 0; k < 300; ++k) {
+        std::string decl = k < 20 ? "Local v" : "v";  // top-level locals never end: keep them few
+        src += "Label z" + std::to_string(k) + "\n" + decl + std::to_string(k) + " = {1, 2, 3}\n" +
+               "DebugPrint(\"zone\", " + std::to_string(k) + ", a .. b .. c)\nReturn\n";
+        if (k == 49) src += "Block\nEndBlock\n";
+    }
+    compiler::CompileResult r = CompileSnippet(src + "Label done\n");
+    ASSERT_TRUE(r.ok()) << r.error->Format();
+    EXPECT_EQ(r.labels.size(), 301u);
+    EXPECT_LE(r.main.registerCount, kMaxRegisters);
+    EXPECT_EQ(CheckRecord(r.main), "");
+}
+
 TEST(Codegen, ReturnOfACallIsATailCall) {
     FunctionRecord f = CompileOk("Function g(x)\n Return h(x)\nEndFunction\n");
     std::vector<uint32_t> ops = Opcodes(f.prototypes[0]);

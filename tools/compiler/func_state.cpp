@@ -206,9 +206,13 @@ int FuncState::NilK() {
     return nilK_;
 }
 
-void FuncState::NewLocal(const std::string& name) {
+void FuncState::NewLocal(const std::string& name, bool counted) {
     pending_.push_back(name);
-    if (nactvar + static_cast<int>(pending_.size()) > kMaxLocals) Fail(1116);  // "Too many local variables!"
+    if (!counted) {
+        ++uncounted_;
+    } else if (nactvar - uncounted_ + static_cast<int>(pending_.size()) > kMaxLocals) {
+        Fail(1116);  // "Too many local variables!"
+    }
 }
 
 void FuncState::ActivateLocals(int n) {

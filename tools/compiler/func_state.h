@@ -122,7 +122,8 @@ public:
     int NilK();
 
     // locals and upvalues
-    void NewLocal(const std::string& name);  // declared, not yet active
+    // Declared, not yet active. Padding locals (uncounted) only take registers.
+    void NewLocal(const std::string& name, bool counted = true);
     void ActivateLocals(int n);
     void RemoveLocals(int toLevel);
     int SearchLocal(const std::string& name) const;  // register or -1
@@ -137,6 +138,7 @@ private:
     int jpc_ = kNoJump;
     std::vector<int> actvar_;      // indices into f.locals of the active locals
     std::vector<std::string> pending_;  // names declared, not yet active
+    int uncounted_ = 0;                 // active padding locals
     std::vector<UpvalueDesc> upvalues_;
     std::unordered_map<std::string, int> stringK_;
     std::unordered_map<uint64_t, int> numberK_;

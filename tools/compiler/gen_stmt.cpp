@@ -387,7 +387,7 @@ void CodeGenerator::StartZone(const Stmt& label) {
         floor = std::max(floor, stacked);
     }
     int pad = floor - fs_->nactvar;
-    for (int i = 0; i < pad; ++i) fs_->NewLocal("(gosub zone)");
+    for (int i = 0; i < pad; ++i) fs_->NewLocal("(gosub zone)", false);
     fs_->ActivateLocals(pad);
     fs_->ReserveRegs(pad);
     zoneStarts_.push_back(fs_->freereg);
