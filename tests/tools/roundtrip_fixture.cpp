@@ -1,5 +1,6 @@
 #include "tools/roundtrip_fixture.h"
 
+#include "compiler/player_constants.h"
 #include "runtime/error_state.h"
 #include "tools/compile_helpers.h"
 #include "tools/record_check.h"
@@ -74,7 +75,7 @@ void RoundTrip::SetUp() {
     L = OpenState();
     ASSERT_NE(L, nullptr);
     const std::pair<const char*, CommandFn> commands[] = {
-        {"out", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}};
+        {"out", OutCommand}, {"debugprint", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}};
     for (const auto& [name, fn] : commands) {
         PushCommand(L, fn, 0);
         SetGlobal(L, name);
@@ -91,6 +92,19 @@ std::string RoundTrip::Run(const std::string& source, const std::map<std::string
     compiled = CompileSnippet(source, files);
     EXPECT_TRUE(compiled.ok()) << source << "\n" << (compiled.ok() ? "" : compiled.error->Format());
     if (!compiled.ok()) return "<compile error>";
+    return Execute();
+}
+
+std::string RoundTrip::RunFile(const std::string& path) {
+    compiler::CompileOptions options;
+    options.constants = &compiler::PlayerConstants();
+    compiled = compiler::Compile(path, options);
+    EXPECT_TRUE(compiled.ok()) << (compiled.ok() ? "" : compiled.error->Format());
+    if (!compiled.ok()) return "<compile error>";
+    return Execute();
+}
+
+std::string RoundTrip::Execute() {
     EXPECT_EQ(CheckRecord(compiled.main), "");
     std::vector<uint8_t> bytes = compiler::ToBytecode(compiled.main);
     Chunk chunk{&bytes};

@@ -1,6 +1,7 @@
 // Compiles scripts, loads them into the virtual machine and runs them,
 // with in-process test commands standing in for the system library:
-// out(...) appends its arguments to the output, next(t, k) iterates, and
+// out(...) (and debugprint, until the system library has it) appends its
+// arguments to the output, next(t, k) iterates, and
 // fail(code) returns an error code like a failing command and jump(index)
 // gosubs to an instruction index like a command that jumps to a label.
 #pragma once
@@ -27,6 +28,9 @@ protected:
     // Compiles (failing the test on a compile error), loads and runs the
     // script; returns what out() printed. The run's code is in `code`.
     std::string Run(const std::string& source, const std::map<std::string, std::string>& files = {});
+    // The same for a script on disk, compiled with the player's constants.
+    std::string RunFile(const std::string& path);
+    std::string Execute();
 
     ScriptState* L = nullptr;
     compiler::CompileResult compiled;
