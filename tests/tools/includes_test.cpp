@@ -84,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, IncludeErrors,
                                            BadInclude{"@INCLUDE \"self.kls\" x = 1\n", 1018, 1},
                                            BadInclude{"@INCLUDE \"self.kls\"\n", 1109, 0}));
 
+TEST(Includes, FilesIncludingEachOtherCannotGrowTheWorkWithoutEnd) {
+    // Each level includes the next twice: 2^14 expansions without a bound.
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 13; ++i) {
+        std::string next = "f" + std::to_string(i + 1) + ".kls";
+        files["f" + std::to_string(i) + ".kls"] = "@INCLUDE \"" + next + "\"\n@INCLUDE \"" + next + "\"\n";
+    }
+    files["f13.kls"] = "x = 1\n";
+    compiler::CompileResult r = CompileSnippet("@INCLUDE \"f0.kls\"\n", files);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->code, 1066);
+}
+
 TEST(Includes, MessageNamesTheMissingFile) {
     compiler::CompileResult r = CompileSnippet("@INCLUDE \"gone.kls\"\n");
     ASSERT_FALSE(r.ok());

@@ -1,5 +1,6 @@
 #include "compiler/token_stream.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,9 +41,13 @@ TokenStream::~TokenStream() = default;
 void TokenStream::Open(const std::string& path) { Push(path, 0, 0); }
 
 void TokenStream::Push(const std::string& path, int compiledBase, int includeLine) {
-    if (frames_.size() >= kMaxIncludeDepth) throw CompileFailure(1109, includeLine);
+    if (frames_.size() >= kMaxIncludeDepth) throw CompileFailure(1109, includeLine);  // "Too many syntax levels!"
+    if (++includes_ > kMaxIncludes) throw CompileFailure(1066, includeLine);          // "Internal limit encountered!"
     std::optional<std::string> text = reader_(path);
     if (!text) throw CompileFailure(1025, includeLine, path);
+    // The expanded text has the lines of every file read.
+    expandedLines_ += static_cast<long>(std::count(text->begin(), text->end(), '\n')) + 1;
+    if (expandedLines_ > kMaxCompiledLines) throw CompileFailure(1120, includeLine);  // "Too many lines in a chunk!"
     frames_.push_back(std::make_unique<Frame>(path, std::move(*text), compiledBase));
     lastFile_ = lastPath_ = path;
 }

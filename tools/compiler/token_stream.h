@@ -49,8 +49,14 @@ private:
     std::vector<std::unique_ptr<Frame>> frames_;
     std::string lastFile_, lastPath_;
     int totalLines_ = 0;
+    int includes_ = 0;
+    long expandedLines_ = 0;
 };
 
 inline constexpr size_t kMaxIncludeDepth = 16;
+// Bounds on the expanded text, so that files including each other cannot
+// make the work grow without end.
+inline constexpr int kMaxIncludes = 4096;
+inline constexpr int kMaxCompiledLines = 4000000;
 
 }  // namespace kal::compiler
