@@ -78,7 +78,7 @@ TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
 
 TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
     TempDir dir;
-    dir.Write("app.kls", "x = 1\n");
+    dir.Write("app.kls", "x = 0\ny = 1 / x\n");
     ProcessResult r = Kalimbra({"attach", "-o", "app", "app.kls"}, dir.path());
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::vector<unsigned char> program = ReadFileBytes(dir.File("app"));
@@ -89,6 +89,12 @@ TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
                           program.begin() + static_cast<long>(player.size()) + 4),
               std::string("KLA\0", 4));
     EXPECT_GE(applet::FindMarker(std::vector<uint8_t>(program.begin(), program.end())), 0);
+    // the program runs its own applet
+    ProcessOptions o;
+    o.workingDir = dir.path();
+    ProcessResult run = RunProcess({dir.File("app")}, o);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "Division by zero!\nFile: app.kls (current line: 2)\n");
 }
 
 TEST(Frontend, DisasmShowsTheScriptOfABuiltAppletAndAsmTakesItBack) {

@@ -127,6 +127,49 @@ const Program kTables[] = {
 INSTANTIATE_TEST_SUITE_P(Tables, Programs, ::testing::ValuesIn(kTables),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Code-generation corners: evaluation order, register reuse, jump lists.
+const Program kCorners[] = {
+    {"AssignmentEvaluatesTargetsFirst", "Local t = {x = 1}\nLocal u = t\nt, t.x = {x = 5}, 2\nout(t.x, u.x)\n", "5 2\n"},
+    {"AndOrChainsInValues", "a, b, c = 1, 0, 5\nout(a And b Or c, (a Or b) And (c Or 9), a And c, b Or b)\n"
+                            "x = Not (a < c)\ny = Not (a < c) Or \"fallback\"\nout(x, y)\n",
+     "5 5 5 0\n0 fallback\n"},
+    {"ConditionsWithConstantsOnTheLeft", "x = 4\nIf 3 < x And 10 >= x Then out(\"in\")\nIf 5 = x Or 4 = x Then out(\"eq\")\n",
+     "in\neq\n"},
+    {"ConcatOfCalls", "Function f() Return \"f\" EndFunction\nFunction g() Return 1, 2 EndFunction\n"
+                      "out(f() .. g() .. \"s\" .. f())\n",
+     "f1sf\n"},
+    {"BreakInsideSwitchLeavesTheLoop", "For i = 1 To 5\n Switch i\n Case 3\n  Break\n Default\n  out(i)\n EndSwitch\nNext\n",
+     "1\n2\n"},
+    {"GotoOutOfALoopKeepsCapturedValues", "fs = {}\nFor i = 1 To 3\n Local v = i * 2\n fs[i] = Function() Return v EndFunction\n"
+                                         " If i = 2 Then Goto out\nNext\nLabel out\nout(fs[1](), fs[2]())\n",
+     "2 4\n"},
+    {"RepeatClosuresAndContinue", "fs = {}\nn = 0\nRepeat\n n = n + 1\n Local k = n\n fs[n] = Function() Return k EndFunction\n"
+                                  " If n = 1 Then Continue\nUntil n >= 3\nout(fs[1](), fs[2](), fs[3]())\n",
+     "1 2 3\n"},
+    {"NumericForConvertsStrings", "For i = \"2\" To \"4\"\n out(i)\nNext\n", "2\n3\n4\n"},
+    {"TailCallFromVarargs", "Function pass(...)\n Return id(arg[0], arg[1])\nEndFunction\nFunction id(a, b) Return b, a EndFunction\n"
+                            "out(pass(1, 2))\n",
+     "2 1\n"},
+    {"LocalsShadowAndRestore", "Local x = 1\nBlock\n Local x = x + 1\n Block\n  Local x = x * 10\n  out(x)\n EndBlock\n"
+                               " out(x)\nEndBlock\nout(x)\n",
+     "20\n2\n1\n"},
+    {"UpvalueWrittenThroughTwoLevels", "Function outer()\n Local n = 0\n Function bump()\n  Return Function() n = n + 5 EndFunction\n"
+                                       " EndFunction\n bump()()\n bump()()\n Return n\nEndFunction\nout(outer())\n",
+     "10\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corners, Programs, ::testing::ValuesIn(kCorners),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTrip, LongConstructorWithAnOpenCallAtTheEnd) {
+    std::string items;
+    for (int i = 0; i < 40; ++i) items += std::to_string(i) + ", ";
+    std::string out = Run("Function three() Return \"a\", \"b\", \"c\" EndFunction\nt = {" + items +
+                          "three()}\nout(t[0], t[31], t[32], t[39], t[40], t[41], t[42])\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "0 31 32 39 a b c\n");
+}
+
 TEST_F(RoundTrip, GosubReturnsAfterTheJump) {
     std::string out = Run("For i = 1 To 2\n Gosub show\n out(\"back\", i)\nNext\nEnd\n"
                           "Label show\n out(\"in label\", i * 10, \"temporaries\", 1, 2, 3)\nReturn\n");
