@@ -93,6 +93,11 @@ const Program kFunctions[] = {
     {"ClosuresInLoopsGetFreshLocals", "fs = {}\nFor i = 1 To 3\n Local j = i * 10\n fs[i] = Function() Return j "
                                       "EndFunction\nNext\nout(fs[1](), fs[2](), fs[3]())\n",
      "10 20 30\n"},
+    {"ClosuresCaptureEachRoundOfTheLoopVariable", "fs = {}\nFor i = 1 To 3\n fs[i] = Function() Return i EndFunction\n"
+                                                  " If i = 2 Then Continue\nNext\ngs = {}\nFor k, v In {5, 6}\n"
+                                                  " gs[k] = Function() Return k .. v EndFunction\nNext\n"
+                                                  "out(fs[1](), fs[2](), fs[3](), gs[0](), gs[1]())\n",
+     "1 2 3 05 16\n"},
     {"UpvaluesThroughTwoLevels", "Function outer()\n Local v = \"deep\"\n Return Function()\n  Return Function() "
                                  "Return v EndFunction\n EndFunction\nEndFunction\nout(outer()()())\n",
      "deep\n"},
@@ -226,6 +231,31 @@ TEST_F(RoundTrip, ErrorsInIncludedFilesResolveThroughTheRanges) {
     EXPECT_EQ(pos.file, "lib.kls");
     EXPECT_EQ(pos.line, 3);
     FreeIncludeRanges();
+}
+
+// The machine names the variable that held a bad value from the code the
+// compiler emitted (globals, locals, fields, method objects).
+TEST_F(RoundTrip, ErrorMessagesNameTheVariables) {
+    struct Case {
+        const char* source;
+        ErrorCode code;
+        const char* arg;
+    };
+    const Case cases[] = {
+        {"x = undefinedtable.field\n", 1131, "undefinedtable{}"},
+        {"missingfunction(1)\n", 1132, "missingfunction()"},
+        {"Local loc\nloc.x = 1\n", 1131, "loc{}"},
+        {"t = {}\nt.sub.deeper = 1\n", 1158, "\"sub\""},
+        {"t = {}\nt.method(1)\n", 1158, "\"method\""},
+        {"nothing:method()\n", 1131, "nothing{}"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Run(c.source);
+        EXPECT_EQ(code, c.code) << c.source;
+        EXPECT_STREQ(ErrorArgText, c.arg) << c.source;
+    }
 }
 
 TEST_F(RoundTrip, FailingCommandsReportTheCallingLine) {

@@ -243,6 +243,8 @@ void CodeGenerator::GenNumFor(const Stmt& s) {
     GenScopedBlock(s.body);
     fs_->line = s.line;
     fs_->PatchToHere(loop.continueList);
+    // A closure that captured the loop variable keeps this round's value.
+    if (outer.upval) fs_->CodeABC(OP_CLOSE_UPVALUES, base, 0, 0);
     fs_->PatchToHere(prep);
     fs_->LoopBackTo(OP_NUM_FOR_LOOP, base, bodyStart);
     LeaveBlock();
@@ -271,6 +273,7 @@ void CodeGenerator::GenGenFor(const Stmt& s) {
     GenScopedBlock(s.body);
     fs_->line = s.line;
     fs_->PatchToHere(loop.continueList);
+    if (outer.upval) fs_->CodeABC(OP_CLOSE_UPVALUES, base + 2, 0, 0);  // as for the numeric loop
     fs_->SetSBx(prep, fs_->GetLabel());
     fs_->LoopBackTo(OP_GEN_FOR_LOOP, base, 0, static_cast<int>(s.names.size()) - 1);
     fs_->PatchList(fs_->Jump(), bodyStart);
