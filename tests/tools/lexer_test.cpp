@@ -74,6 +74,12 @@ TEST(Lexer, CommentsAndLinesAreCounted) {
     EXPECT_EQ(t[2].line, 5);
 }
 
+TEST(Lexer, ByteOrderMarkAtTheStartIsSkipped) {
+    std::vector<Token> t = Lex("\xEF\xBB\xBFx = 1");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].text, "x");
+}
+
 TEST(Lexer, OperatorsTakeTheLongestSpelling) {
     std::vector<Token> t = Lex("<< >> <= >= <> ~= == .. ... ~ \\");
     std::vector<Tok> kinds;

@@ -50,6 +50,7 @@ bool EndsOperand(Tok t) {
 }  // namespace
 
 Lexer::Lexer(std::string text, int compiledBase) : text_(std::move(text)), base_(compiledBase) {
+    if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;  // a UTF-8 byte order mark
     int breaks = 0;
     for (char c : text_) breaks += c == '\n';
     lineCount_ = (text_.empty() || text_.back() == '\n') ? breaks : breaks + 1;
