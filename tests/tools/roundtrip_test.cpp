@@ -200,6 +200,13 @@ TEST_F(RoundTrip, CommandsJumpToLabelsFromInsideLoops) {
     EXPECT_EQ(out, "tick 3\ntick 3\ntick 3\ntotal 6\n");
 }
 
+TEST_F(RoundTrip, BackwardGosubFromALaterStretchKeepsItsLoop) {
+    std::string out = Run("Goto main\nLabel early\n tmp = {9, 8, 7}\n out(\"early\", tmp[2] .. \"!\")\nReturn\n"
+                          "Label main\nFor i = 1 To 2\n For j = 1 To 2\n  Gosub early\n  out(i, j)\n Next\nNext\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "early 7!\n1 1\nearly 7!\n1 2\nearly 7!\n2 1\nearly 7!\n2 2\n");
+}
+
 TEST_F(RoundTrip, GosubReturnWithoutGosubStopsWith1040) {
     Run("out(1)\nReturn\nout(2)\n");
     EXPECT_EQ(code, 1040);

@@ -2,10 +2,13 @@
 //
 // Registers of the main function: code that a gosub reaches runs in the
 // frame of the code that jumped, so each stretch of top-level code that
-// starts at a label (a "zone") keeps its registers above those of the zones
-// before it. The generator therefore runs twice on scripts with labels: the
-// first run measures each zone's register height, the second places the
-// zones. Locals that pad a zone's start are named "(gosub zone)".
+// starts at a label (a "zone") gets registers of its own, stacked above
+// those of the zones before it; a jump from a loop in one zone to a label of
+// another leaves the loop's registers alone. The generator therefore runs
+// twice on scripts with labels: the first run measures each zone's register
+// height, the second places the zones. Locals that pad a zone's start are
+// named "(gosub zone)". When the zones do not fit in the registers, the
+// later ones share the registers of the first label's zone.
 #pragma once
 
 #include <cstdint>
