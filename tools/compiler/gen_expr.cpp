@@ -1,6 +1,5 @@
 // Code for expressions.
 #include "compiler/code_generator.h"
-#include "compiler/diagnostics.h"
 
 namespace kal::compiler {
 

@@ -1,6 +1,5 @@
 // Code for statements and blocks.
 #include "compiler/code_generator.h"
-#include "compiler/diagnostics.h"
 
 namespace kal::compiler {
 
@@ -175,129 +174,6 @@ void CodeGenerator::GenIf(const Stmt& s) {
     fs_->PatchToHere(escape);
 }
 
-void CodeGenerator::GenWhile(const Stmt& s) {
-    int start = fs_->GetLabel();
-    int exit = GenCondition(*s.expr);
-    BlockScope loop;
-    EnterBlock(loop, true);
-    GenScopedBlock(s.body);
-    fs_->line = s.line;
-    fs_->PatchList(loop.continueList, start);
-    fs_->PatchList(fs_->Jump(), start);
-    LeaveBlock();
-    fs_->PatchToHere(exit);
-}
-
-void CodeGenerator::GenRepeat(const Stmt& s) {
-    int start = fs_->GetLabel();
-    BlockScope loop, scope;
-    EnterBlock(loop, true);
-    EnterBlock(scope, false);
-    GenStatements(s.body);
-    fs_->line = s.body.endLine;
-    fs_->PatchToHere(loop.continueList);
-    if (s.forever) {
-        LeaveBlock();
-        fs_->PatchList(fs_->Jump(), start);
-    } else {
-        int again = GenCondition(*s.expr);  // jumps back while the condition is false
-        if (!scope.upval) {
-            LeaveBlock();
-            fs_->PatchList(again, start);
-        } else {
-            // Body locals are captured: close them on both ways out.
-            fs_->CodeABC(OP_CLOSE_UPVALUES, scope.nactvar, 0, 0);
-            fs_->Concat(&loop.breakList, fs_->Jump());
-            fs_->PatchToHere(again);
-            LeaveBlock();
-            fs_->PatchList(fs_->Jump(), start);
-        }
-    }
-    LeaveBlock();
-}
-
-void CodeGenerator::GenNumFor(const Stmt& s) {
-    BlockScope outer;
-    EnterBlock(outer, false);
-    int base = fs_->freereg;
-    fs_->NewLocal(s.names[0]);
-    fs_->NewLocal("(for limit)");
-    fs_->NewLocal("(for step)");
-    for (const ExprPtr& v : s.values) {
-        ExpDesc e;
-        Gen(*v, e);
-        Exp2NextReg(*fs_, e);
-    }
-    if (s.values.size() < 3) {
-        ExpDesc one = ExpDesc::Make(ExpKind::Number);
-        one.nval = 1;
-        Exp2NextReg(*fs_, one);
-    }
-    fs_->line = s.line;
-    fs_->CodeABC(OP_SUB, base, base, base + 2);  // the loop adds the step before the first round
-    int prep = fs_->Jump();
-    fs_->ActivateLocals(3);
-    BlockScope loop;
-    EnterBlock(loop, true);
-    int bodyStart = fs_->GetLabel();
-    GenScopedBlock(s.body);
-    fs_->line = s.line;
-    fs_->PatchToHere(loop.continueList);
-    // A closure that captured the loop variable keeps this round's value.
-    if (outer.upval) fs_->CodeABC(OP_CLOSE_UPVALUES, base, 0, 0);
-    fs_->PatchToHere(prep);
-    fs_->LoopBackTo(OP_NUM_FOR_LOOP, base, bodyStart);
-    LeaveBlock();
-    LeaveBlock();
-}
-
-void CodeGenerator::GenGenFor(const Stmt& s) {
-    BlockScope outer;
-    EnterBlock(outer, false);
-    int base = fs_->freereg;
-    fs_->NewLocal("(for generator)");
-    fs_->NewLocal("(for state)");
-    for (const std::string& name : s.names) fs_->NewLocal(name);
-    int nvars = 2 + static_cast<int>(s.names.size());
-    ExpDesc e;
-    int nexps = GenExprList(s.values, e);
-    fs_->line = s.line;
-    AdjustAssign(nvars, nexps, e);
-    if (nexps > nvars) fs_->freereg -= nexps - nvars;
-    fs_->CheckStack(3);  // the loop calls a copy of the iterator above the variables
-    int prep = fs_->Code(EncodeAsBx(OP_GEN_FOR_PREP, static_cast<uint32_t>(base), 0));
-    fs_->ActivateLocals(nvars);
-    BlockScope loop;
-    EnterBlock(loop, true);
-    int bodyStart = fs_->GetLabel();
-    GenScopedBlock(s.body);
-    fs_->line = s.line;
-    fs_->PatchToHere(loop.continueList);
-    if (outer.upval) fs_->CodeABC(OP_CLOSE_UPVALUES, base + 2, 0, 0);  // as for the numeric loop
-    fs_->SetSBx(prep, fs_->GetLabel());
-    fs_->LoopBackTo(OP_GEN_FOR_LOOP, base, 0, static_cast<int>(s.names.size()) - 1);
-    fs_->PatchList(fs_->Jump(), bodyStart);
-    LeaveBlock();
-    LeaveBlock();
-}
-
-void CodeGenerator::GenLoopJump(const Stmt& s) {
-    bool upval = false;
-    int levels = s.levels;
-    BlockScope* target = nullptr;
-    for (BlockScope* b = fs_->block; b; b = b->previous) {
-        if (b->isLoop && --levels == 0) {
-            target = b;
-            break;
-        }
-        upval = upval || b->upval;
-    }
-    if (!target) fs_->Fail(s.kind == StmtKind::Break ? 1100 : 1163);
-    if (upval) fs_->CodeABC(OP_CLOSE_UPVALUES, target->nactvar, 0, 0);
-    int j = fs_->Jump();
-    fs_->Concat(s.kind == StmtKind::Break ? &target->breakList : &target->continueList, j);
-}
-
 void CodeGenerator::GenReturn(const Stmt& s) {
     if (!fs_->parent) {
         fs_->CodeABC(OP_RETURN, 0, 1, 1);  // gosub return
@@ -376,56 +252,6 @@ void CodeGenerator::GenSwitch(const Stmt& s) {
     fs_->PatchToHere(escape);
     fs_->line = s.line;
     LeaveBlock();
-}
-
-void CodeGenerator::StartZone(const Stmt& label) {
-    size_t zone = zoneStarts_.size();  // index of the zone this label opens
-    heights_.push_back(fs_->highWater - zoneStarts_.back());
-    int floor = fs_->nactvar;
-    if (plannedHeights_ && zone < plannedHeights_->size()) {
-        int stacked = zoneStarts_.back() + (*plannedHeights_)[zone - 1];
-        if (stacked + (*plannedHeights_)[zone] > kMaxRegisters) {
-            stacked = zoneStarts_.size() > 1 ? zoneStarts_[1] : 0;  // no room: share the first label's zone
-        }
-        floor = std::max(floor, stacked);
-    }
-    int pad = floor - fs_->nactvar;
-    for (int i = 0; i < pad; ++i) fs_->NewLocal("(gosub zone)", false);
-    fs_->ActivateLocals(pad);
-    fs_->ReserveRegs(pad);
-    zoneStarts_.push_back(fs_->freereg);
-    fs_->ResetHighWater();
-    out_.labels.emplace_back(label.names[0], static_cast<uint32_t>(fs_->GetLabel()));
-}
-
-GeneratedCode CodeGenerator::Run(const Block& main, const std::string& sourceName) {
-    FuncState fs(nullptr, 0);
-    fs.f.source = sourceName;
-    fs_ = &fs;
-    zoneStarts_.assign(1, 0);
-    fs.ResetHighWater();
-    GenStatements(main);
-    heights_.push_back(fs.highWater - zoneStarts_.back());
-    fs.line = main.endLine;
-    fs.Ret(0, 0);
-    fs.RemoveLocals(0);
-    for (const auto& [at, name] : labelJumps_) {
-        for (const auto& [label, index] : out_.labels) {
-            if (label == name) fs.FixJump(at, static_cast<int>(index));
-        }
-    }
-    out_.main = std::move(fs.f);
-    fs_ = nullptr;
-    return std::move(out_);
-}
-
-GeneratedCode GenerateCode(const Block& main, const std::string& sourceName) {
-    CodeGenerator measure(nullptr);
-    GeneratedCode first = measure.Run(main, sourceName);
-    if (first.labels.empty()) return first;
-    std::vector<int> heights = measure.zoneHeights();
-    CodeGenerator placed(&heights);
-    return placed.Run(main, sourceName);
 }
 
 }  // namespace kal::compiler
