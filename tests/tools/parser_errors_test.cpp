@@ -79,6 +79,7 @@ const ErrorCase kSyntaxErrors[] = {
     {"AssignToConstant", "#CENTER = 1\n", 1075, 1},
     {"AssignToCall", "f() = 1\n", 1026, 1},
     {"NameWithoutEqualSign", "x 5\n", 1062, 1},
+    {"SpaceBeforeAMethodColon", "obj :method()\n", 1062, 1},
     {"MissingValue", "x =\n", 1024, 1},
     {"MissingTo", "For i = 1, 2\nNext\n", 1101, 1},
     {"UnclosedCall", "DebugPrint(1, 2\n", 1103, 1},

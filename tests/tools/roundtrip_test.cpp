@@ -71,6 +71,9 @@ const Program kControl[] = {
     {"Switch", "For i = 1 To 4\n Switch i\n Case 1, 2\n  out(\"low\")\n Case 3\n  out(\"three\")\n Default\n"
                "  out(\"other\")\n EndSwitch\nNext\nSwitch \"b\"\nCase \"a\"\n out(\"a\")\nCase \"b\"\n out(\"b\")\nEndSwitch\n",
      "low\nlow\nthree\nother\nb\n"},
+    {"ColonSeparatesStatements", "a = 1 : b = a : out(a, b)\nIf a Then c = 2 : out(c) : Else out(\"no\")\n"
+                                 "t = {v = 7}\nFunction t:get() Return self.v EndFunction\nx = t : out(x:get())\n",
+     "1 1\n2\n7\n"},
     {"BlockScopes", "x = \"global\"\nBlock\n Local x = \"inner\"\n out(x)\nEndBlock\nout(x)\n", "inner\nglobal\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Control, Programs, ::testing::ValuesIn(kControl),

@@ -106,7 +106,9 @@ Token Lexer::MakeNumber(double value) {
 }
 
 Token Lexer::Next() {
+    size_t before = pos_;
     SkipBlanksAndComments(false);
+    bool spaced = pos_ != before || pos_ == 0;
     Token t;
     t.line = compiledLine();
     int c = Peek();
@@ -183,6 +185,7 @@ Token Lexer::Next() {
         }
     }
     lastEndsOperand_ = EndsOperand(result.kind);
+    result.spaceBefore = spaced;
     return result;
 }
 

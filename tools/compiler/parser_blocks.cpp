@@ -78,6 +78,8 @@ void Parser::FailUnterminated(Tok closer) const {
 void Parser::ParseBlock(Block& block, std::initializer_list<Tok> terminators) {
     EnterLevel();
     for (;;) {
+        while (Accept(Tok::Colon)) {
+        }  // optional statement separators
         bool ends = false;
         for (Tok t : terminators) ends = ends || Check(t);
         if (ends) break;
@@ -140,6 +142,7 @@ StmtPtr Parser::ParseIf(int line) {
 
 void Parser::ParseShortBody(Block& block, int ifLine) {
     while (SameLine() && tok_.line == ifLine && !Check(Tok::Else) && !Check(Tok::EndIf)) {
+        if (Accept(Tok::Colon)) continue;  // a separator between the statements
         if (IsCloser(tok_.kind)) Fail(1271);
         if (StmtPtr st = ParseStatement()) block.stmts.push_back(std::move(st));
         if (prevLine_ != ifLine) FailAt(1271, ifLine);  // "Short IF statement must be on a single line!"

@@ -202,7 +202,7 @@ ExprPtr Parser::ParseSuffixedExpr() {
             idx->rhs = std::move(key);
             SetDepth(*idx);
             e = std::move(idx);
-        } else if (Check(Tok::Colon)) {
+        } else if (Check(Tok::Colon) && !tok_.spaceBefore) {  // " : " separates statements
             Advance();
             ExprPtr call = NewExpr(ExprKind::Method, line);
             call->text = ExpectName();

@@ -27,6 +27,7 @@ enum class Tok : uint8_t {
 struct Token {
     Tok kind = Tok::Eof;
     int line = 0;  // compiled line
+    bool spaceBefore = false;  // blanks, a comment or a line break came before it
     double number = 0;
     std::string text;
 };
