@@ -210,6 +210,12 @@ TEST_F(RoundTrip, BackwardGosubFromALaterStretchKeepsItsLoop) {
     EXPECT_EQ(out, "early 7!\n1 1\nearly 7!\n1 2\nearly 7!\n2 1\nearly 7!\n2 2\n");
 }
 
+TEST_F(RoundTrip, LabelNamesMayStandInParentheses) {
+    EXPECT_EQ(Run("Gosub(Sub)\nGoto(Done)\nLabel(SUB)\n out(\"sub\")\nReturn\nLabel(done)\nout(\"done\")\n"),
+              "sub\ndone\n");
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(RoundTrip, GosubReturnWithoutGosubStopsWith1040) {
     Run("out(1)\nReturn\nout(2)\n");
     EXPECT_EQ(code, 1040);

@@ -57,6 +57,7 @@ private:
     StmtPtr ParseLoopJump(int line, StmtKind kind);
     StmtPtr ParseLabel(int line);
     StmtPtr ParseJumpToLabel(int line, StmtKind kind);
+    std::string ExpectLabelName();
     StmtPtr ParseScopeBlock(int line);
     StmtPtr ParseSwitch(int line);
     void ParseConst(int line);

@@ -136,16 +136,24 @@ StmtPtr Parser::ParseLabel(int line) {
     }
     if (!contexts_.empty()) Fail(1159);
     StmtPtr s = NewStmt(StmtKind::Label, line);
-    std::string name = ExpectName();
+    std::string name = ExpectLabelName();
     if (!labels_.insert(name).second) FailAt(1073, line, name);
     s->names.push_back(name);
     return s;
 }
 
+// A label name, bare or in parentheses: "Label start", "Gosub(start)".
+std::string Parser::ExpectLabelName() {
+    bool paren = Accept(Tok::LParen);
+    std::string name = ExpectName();
+    if (paren && !Accept(Tok::RParen)) Fail(1103);
+    return name;
+}
+
 StmtPtr Parser::ParseJumpToLabel(int line, StmtKind kind) {
     if (functionDepth_ > 0) Fail(1149);
     StmtPtr s = NewStmt(kind, line);
-    s->names.push_back(ExpectName());
+    s->names.push_back(ExpectLabelName());
     labelUses_.emplace_back(s->names[0], line);
     return s;
 }
