@@ -141,6 +141,9 @@ const Program kCorners[] = {
     {"AndOrChainsInValues", "a, b, c = 1, 0, 5\nout(a And b Or c, (a Or b) And (c Or 9), a And c, b Or b)\n"
                             "x = Not (a < c)\ny = Not (a < c) Or \"fallback\"\nout(x, y)\n",
      "5 5 5 0\n0 fallback\n"},
+    {"NotOfAndOrInValues", "a, b, z = 2147483648, 5, 0\nout(Not (a Or b), Not (z Or z), Not (a And z), ~(Not (a Or b)))\n"
+                           "out(Not (~1) And 0.5, (Not a) Or b, Not (z And a) And b)\n",
+     "0 1 1 4294967295\n0 5 5\n"},
     {"ConditionsWithConstantsOnTheLeft", "x = 4\nIf 3 < x And 10 >= x Then out(\"in\")\nIf 5 = x Or 4 = x Then out(\"eq\")\n",
      "in\neq\n"},
     {"ConcatOfCalls", "Function f() Return \"f\" EndFunction\nFunction g() Return 1, 2 EndFunction\n"

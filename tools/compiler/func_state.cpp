@@ -61,24 +61,31 @@ uint32_t& FuncState::JumpControl(int at) {
     return Instr(at);
 }
 
+// A TEST_TRUTH whose A is still kNoReg may yield its operand as the value
+// of the expression (A is set when the list is patched); one with A = B only
+// tests (copying its operand onto itself), like any comparison.
+bool FuncState::IsValueTest(uint32_t i) { return GetOpcode(i) == OP_TEST_TRUTH && GetA(i) == kNoReg; }
+
 bool FuncState::NeedValue(int list) {
     for (; list != kNoJump; list = GetJump(list)) {
-        if (GetOpcode(JumpControl(list)) != OP_TEST_TRUTH) return true;
+        if (!IsValueTest(JumpControl(list))) return true;
     }
     return false;
 }
 
 bool FuncState::PatchTestReg(int node, int reg) {
     uint32_t& i = JumpControl(node);
-    if (GetOpcode(i) != OP_TEST_TRUTH) return false;
-    // Without a register to set, the test copies its operand onto itself.
+    if (!IsValueTest(i)) return false;
     uint32_t a = (reg != kNoReg && static_cast<uint32_t>(reg) != GetB(i)) ? static_cast<uint32_t>(reg) : GetB(i);
     i = EncodeABC(OP_TEST_TRUTH, a, GetB(i), GetC(i));
     return true;
 }
 
 void FuncState::RemoveValues(int list) {
-    for (; list != kNoJump; list = GetJump(list)) PatchTestReg(list, kNoReg);
+    for (; list != kNoJump; list = GetJump(list)) {
+        uint32_t& i = JumpControl(list);
+        if (IsValueTest(i)) i = EncodeABC(OP_TEST_TRUTH, GetB(i), GetB(i), GetC(i));
+    }
 }
 
 void FuncState::PatchListAux(int list, int vtarget, int reg, int dtarget) {

@@ -98,6 +98,7 @@ public:
     void FixJump(int at, int dest);
     int GetJump(int at);
     uint32_t& JumpControl(int at);
+    static bool IsValueTest(uint32_t instruction);
     bool NeedValue(int list);
     bool PatchTestReg(int node, int reg);
     void RemoveValues(int list);
