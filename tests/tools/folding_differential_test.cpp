@@ -97,5 +97,35 @@ TEST_P(FoldingAgrees, WithTheMachine) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FoldingAgrees, ::testing::Range(1u, 11u));
 
+// Conditions over literals take branches at compile time; over variables at
+// run time. The branches taken must be the same.
+TEST_P(FoldingAgrees, InConditions) {
+    for (unsigned k = 0; k < 30; ++k) {
+        unsigned seed = GetParam() * 100 + 50 + k;
+        Expressions gen(seed);
+        std::string c1, h1, c2, h2, setup;
+        gen.Make(2, &c1, &h1, &setup);
+        gen.Make(2, &c2, &h2, &setup);
+        auto program = [](const std::string& a, const std::string& b) {
+            return "If " + a + "\n out(1)\nElseIf " + b + " Then\n out(2)\nElse\n out(3)\nEndIf\n"
+                   "n = 0\nWhile (" + a + ") And n < 2\n n = n + 1\nWend\nout(n)\n"
+                   "Repeat\n n = n + 1\nUntil " + b + " Or n > 4\nout(n)\n"
+                   "If Not (" + a + ") Then out(\"not\") Else out(\"so\")\n";
+        };
+        std::string outFolded = Run(program(c1, c2));
+        ErrorCode codeFolded = code;
+        TearDown();
+        SetUp();
+        std::string outHidden = Run(setup + program(h1, h2));
+        ErrorCode codeHidden = code;
+        TearDown();
+        SetUp();
+        EXPECT_EQ(codeFolded, codeHidden) << "seed " << seed << ": " << c1 << " / " << c2;
+        if (codeFolded == 0 && codeHidden == 0) {
+            EXPECT_EQ(outFolded, outHidden) << "seed " << seed << ": " << c1 << " / " << c2;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kal::test
