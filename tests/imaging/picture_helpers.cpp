@@ -82,7 +82,10 @@ std::vector<uint8_t> MakeIlbm(const IlbmSpec& s) {
         for (int k = 0; k < planes; ++k) {
             std::vector<uint8_t> row(rowBytes, 0);
             for (int32_t x = 0; x < s.width; ++x) {
-                const bool on = k == s.nPlanes ? true : (s.pixels[y * s.width + x] >> k) & 1;
+                const uint32_t v = s.pixels[y * s.width + x];
+                // 24 planes: red bits first, least significant first
+                const int bit = s.nPlanes == 24 ? 16 - 8 * (k / 8) + k % 8 : k;
+                const bool on = k == s.nPlanes ? true : (v >> bit) & 1;
                 if (on) row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
             }
             if (!s.compress) {
