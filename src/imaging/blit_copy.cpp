@@ -76,6 +76,12 @@ void BltBitMap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t d
     if (!SupportedDepth(*dst) || src->bytesPerPixel != dst->bytesPerPixel) return;
     if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
     const size_t rowBytes = static_cast<size_t>(w) * dst->bytesPerPixel;
+    if (rowBytes == static_cast<size_t>(src->bytesPerRow) && src->bytesPerRow == dst->bytesPerRow) {
+        // Whole rows of equal pictures: one block, which the C library copies
+        // fastest (with streaming stores for large pictures).
+        std::memmove(PixelAt(*dst, dx, dy), PixelAt(*src, sx, sy), rowBytes * static_cast<size_t>(h));
+        return;
+    }
     for (int32_t j = 0; j < h; ++j)
         std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
 }
