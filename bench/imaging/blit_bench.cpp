@@ -4,6 +4,11 @@
 //   ours: BltBitMap / BltMask / BltAlphaBitmap / BltBlend
 //   pixman: SRC x8r8g8b8; OVER x8r8g8b8 through an a1 mask; OVER through an
 //   a8 mask; OVER through a solid a8 mask
+//
+// These are memory-bound; on a shared machine compare them interleaved:
+//   imaging_bench --benchmark_filter='Copy|Level' --benchmark_repetitions=12 \
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// Load costs are steadier as instruction counts: bench/imaging/callgrind-load.sh.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
