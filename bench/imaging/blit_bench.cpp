@@ -6,8 +6,9 @@
 //   a8 mask; OVER through a solid a8 mask
 //
 // These are memory-bound; on a shared machine compare them interleaved:
-//   imaging_bench --benchmark_filter='Copy|Level' --benchmark_repetitions=12 \
+//   imaging_bench --benchmark_filter='Copy|Level' --benchmark_repetitions=12
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//   (one command line)
 // Load costs are steadier as instruction counts: bench/imaging/callgrind-load.sh.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
