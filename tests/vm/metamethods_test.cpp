@@ -93,7 +93,6 @@ TEST_F(Metamethods, IndexChainIsFoundAndBounded) {
     ASSERT_EQ(Run(chain(100)), 0);
     EXPECT_EQ(Number("r"), 5);
     CloseState(L);
-    L = OpenState();
     SetUp();
     EXPECT_EQ(Run(chain(101)), 1133);
     EXPECT_STREQ(ErrorArgText, "#1");
@@ -257,7 +256,6 @@ TEST_F(Metamethods, WritingAMetatableClearsTheAbsentCache) {
         GET_FIELD r6 r0 "nothing"
         RETURN r0 1)")), 1158);
     CloseState(L);
-    L = OpenState();
     SetUp();
     // First lookup caches "__index absent"; the assignment must clear it.
     const char* getter = R"(
