@@ -1,6 +1,8 @@
 // Applets written by the builder, read back by the player's own loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "builder/builder.h"

@@ -2,6 +2,8 @@
 // constant operands, debug information and the label conventions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/compile_helpers.h"
 #include "tools/record_check.h"
 #include "vm/opcodes.h"

@@ -1,6 +1,8 @@
 // Directives fill the applet description: settings and declarations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/compile_helpers.h"
 
 namespace kal::test {

@@ -1,6 +1,6 @@
 #include "compiler/lexer.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 

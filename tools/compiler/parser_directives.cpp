@@ -1,6 +1,7 @@
 // Directives ("@DISPLAY {...}", "@BRUSH 1, "pic.png", {...}" ...): compile-time
 // settings of the applet and the objects it preloads. Their arguments are
 // constant expressions.
+#include <cctype>
 #include <cmath>
 #include <map>
 
