@@ -87,6 +87,10 @@ const Program kFunctions[] = {
                         "out(three())\nout((three()))\nt = {three(), three()}\nout(t[0], t[1], t[2], t[3])\n"
                         "Local x, y = 0, three()\nout(x, y)\n",
      "1 2 3 nil\n1 2 3\n1\n1 1 2 3\n0 1\n"},
+    {"ReturnPassesOnAllResults", "Function three()\n Return 1, 2, 3\nEndFunction\nFunction more()\n Return 0, three()\n"
+                                 "EndFunction\nFunction wrap()\n Return three()\nEndFunction\nout(more())\nout(wrap())\n"
+                                 "out(more(), 9)\n",
+     "0 1 2 3\n1 2 3\n0 9\n"},
     {"Varargs", "Function v(first, ...)\n Return first, arg.n, arg[0], arg[1]\nEndFunction\nout(v(\"a\", \"b\", \"c\"))\n"
                 "Function w(...)\n Return arg.n\nEndFunction\nout(w())\n",
      "a 2 b c\n0\n"},
