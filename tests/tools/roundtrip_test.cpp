@@ -223,6 +223,20 @@ TEST_F(RoundTrip, LabelNamesMayStandInParentheses) {
     EXPECT_EQ(code, 0);
 }
 
+// A command may ask to run again after the label's code returns: the
+// machine resumes at the instruction before the CALL, which for a call
+// without arguments reloads the command.
+TEST_F(RoundTrip, CommandsRunAgainAfterAGosubReturn) {
+    std::string source = "target = TARGET\nFor i = 1 To 2\n again()\n out(\"after\", i)\nNext\nGoto done\n"
+                         "Label sub\n out(\"sub\")\nReturn\nLabel done\n";
+    compiler::CompileResult probe = CompileSnippet(std::string(source).replace(source.find("TARGET"), 6, "0"));
+    ASSERT_TRUE(probe.ok());
+    uint32_t sub = probe.labels[0].second;
+    EXPECT_EQ(Run(std::string(source).replace(source.find("TARGET"), 6, std::to_string(sub))),
+              "sub\nafter 1\nafter 2\n");
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(RoundTrip, GosubReturnWithoutGosubStopsWith1040) {
     Run("out(1)\nReturn\nout(2)\n");
     EXPECT_EQ(code, 1040);
