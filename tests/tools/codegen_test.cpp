@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Constructs, EveryConstruct,
                          ::testing::ValuesIn(kConstructs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The check above is the machine's loader: it must refuse broken records.
+TEST(Codegen, TheLoaderCheckRefusesBrokenRecords) {
+    FunctionRecord f = CompileOk("x = 1\n");
+    ASSERT_EQ(CheckRecord(f), "");
+    FunctionRecord noReturn = f;
+    noReturn.code.pop_back();
+    noReturn.lineInfo.pop_back();
+    EXPECT_NE(CheckRecord(noReturn), "");
+    FunctionRecord badRegister = f;
+    badRegister.registerCount = 0;
+    EXPECT_NE(CheckRecord(badRegister), "");
+}
+
 TEST(Codegen, MoreConstantsThanAnOperandCanNameGoThroughRegisters) {
     std::string src;
     for (int i = 0; i < 400; ++i) src += "x" + std::to_string(i) + " = y + " + std::to_string(1000 + i) + "\n";
