@@ -59,7 +59,9 @@ std::string MatchCase(const std::string& base, const std::string& path) {
         std::string candidate = done.empty() ? part : done + "/" + part;
         if (!part.empty() && part != "." && part != ".." && !Exists(full(candidate))) {
             std::string found;
-            if (!MatchInDirectory(full(done), part, found)) return path;
+            // No match: keep the rest as given (a file about to be created).
+            if (!MatchInDirectory(full(done), part, found))
+                return done.empty() ? path.substr(pos) : done + "/" + path.substr(pos);
             candidate = done.empty() ? found : done + "/" + found;
         }
         done = candidate;

@@ -1,7 +1,170 @@
 #include "startup/driver.h"
 
-namespace kal {
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-int PlayerMain(int, char**) { return 0; }
+#include "runtime/attributes.h"
+#include "runtime/error_report.h"
+#include "runtime/file_layer.h"
+#include "runtime/memory.h"
+#include "runtime/release_stages.h"
+#include "startup/applet_loader.h"
+#include "startup/declarations.h"
+#include "startup/options.h"
+#include "startup/pending_subsystems.h"
+#include "startup/preload.h"
+#include "runtime/progress.h"
+#include "vm/api.h"
+
+namespace kal {
+namespace {
+
+struct BufferReader {
+    const uint8_t* data;
+    size_t size;
+    bool given;
+};
+
+// Returns the whole buffer on the first call and end of input afterwards.
+const char* ReadWholeBuffer(ScriptState*, void* context, size_t* size) {
+    auto* r = static_cast<BufferReader*>(context);
+    if (r->given) {
+        *size = 0;
+        return nullptr;
+    }
+    r->given = true;
+    *size = r->size;
+    return reinterpret_cast<const char*>(r->data);
+}
+
+void UseProgramAsScript(PlayerState* s) { std::memcpy(s->scriptPath, s->programPath, sizeof s->scriptPath); }
+
+}  // namespace
+
+ErrorCode InitPlayer(const uint8_t marker[kMarkerSize], PlayerState* state, ScriptState* L, int argc,
+                     char** argv) {
+    if (ErrorCode e = InitPlatform()) return e;
+    SetPlayerDefaults(state);
+    uint32_t offset = MarkerOffset(marker);
+    if (offset != kNoApplet) state->appletOffset = offset;
+
+    OptionValues values;
+    ErrorCode e = ParseCommandLine(argc, argv, state, &values);
+    if (e == kOk && state->appletOffset != 0) {
+        UseProgramAsScript(state);
+    } else if (e == kErrNoScriptFile) {
+        // A bare start without an applet ends silently; the command export
+        // needs no applet.
+        if (state->appletOffset != 0) {
+            UseProgramAsScript(state);
+            e = kOk;
+        } else if (values.slot[kOptPrivate1]) {
+            e = kOk;
+        } else {
+            e = kErrUserAbort;
+        }
+    }
+    if (e) {
+        FreeOptionValues(&values);
+        return e;
+    }
+    e = ApplyOptions(state, &values);
+    FreeOptionValues(&values);
+    if (e) return e;
+
+    if (state->appletOffset != 0) state->quiet = 1;
+    SetAttributes(L, {{kAttrQuiet, state->quiet}});
+    if (ErrorCode q = AllocateEventQueue()) return q;
+
+    RegistrySetPointer(L, "clargs", state);
+    if (ErrorCode lib = OpenPlayerLibraries(L)) return lib;
+    SetAttributes(L, {{kAttrNoSound, state->noSound}, {kAttrMasterVolume, state->masterVolume}});
+    return kOk;
+}
+
+ErrorCode LoadScript(PlayerState* state, ScriptState* L) {
+    ProgressBegin("Compiling script");
+    BufferReader reader{state->bytecode, state->bytecodeSize, false};
+    ErrorCode result = LoadChunk(L, ReadWholeBuffer, &reader, "?");
+    SetLineHook(L, PlayerLineHook);
+    ProgressDone();
+    return result;
+}
+
+void ExportCommands() {
+    FileHandle* f = FileOpen("T:kl.exp", kFileWrite);
+    if (!f) return;
+    auto write = [f](const std::string& s) { FileWrite(f, s.data(), s.size()); };
+    struct Context {
+        decltype(write)* out;
+    } ctx{&write};
+    ForEachRegisteredLibrary(
+        &ctx,
+        [](void* c, const char* library, int count, const char*) {
+            (*static_cast<Context*>(c)->out)(std::string("::") + library + "\n" + std::to_string(count) + "\n");
+        },
+        [](void* c, const char*, int, const char* command) {
+            (*static_cast<Context*>(c)->out)(std::string(command) + "\n");
+        });
+    write("::end\n");
+    FileClose(f);
+}
+
+int ShutdownPlayer(ScriptState* L, PlayerState* state, ErrorCode code) {
+    SetAttributes(L, {{kAttrPreloading, 0}, {kAttrQuiet, state->quiet}});
+    RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::LibraryStagesEnd);
+
+    FreeCustomArguments(state);
+    FreeDeclarations();
+    FreeMem(state->bytecode);
+    state->bytecode = nullptr;
+    FreeMem(state->backfillBrushFile);
+    state->backfillBrushFile = nullptr;
+
+    if (code > 0 && code != kErrUserAbort) {
+        FormatErrorText(code, state->errorText, sizeof state->errorText);
+        ComposeErrorReport(L, state->errorText, false, BoxIcon::Error);
+    }
+
+    FreeAttributeHandlers();
+    FreeCommandLibraryList();
+    FreeIncludeRanges();
+    RunReleaseStages(ReleaseStage::EventQueue, ReleaseStage::Count);
+    CloseState(L);
+    FreeMem(state);
+    ShutdownPlatform();
+    return 0;
+}
+
+int PlayerMain(int argc, char** argv) {
+    uint8_t marker[kMarkerSize];
+    CopyAppletMarker(marker);
+    auto* state = static_cast<PlayerState*>(AllocZeroed(sizeof(PlayerState)));
+    if (!state) {
+        std::printf("Not enough memory.\n");
+        return 0;
+    }
+    ScriptState* L = OpenState();
+    if (!L) {
+        std::printf("Not enough memory.\n");
+        FreeMem(state);
+        return 0;
+    }
+    ErrorCode code = InitPlayer(marker, state, L, argc, argv);
+    if (code == kOk && state->exportCommands) {
+        ExportCommands();
+        ShutdownPlayer(L, state, kOk);
+        return 0;
+    }
+    if (code == kOk) code = OpenApplet(state, L);
+    if (code == kOk) code = LoadScript(state, L);
+    if (code == kOk && state->compileRequested) code = kErrCompileNotPossible;
+    if (code == kOk) code = PreloadDeclarations(L, state);
+    if (code == kOk) code = OpenDisplay(L, state);
+    if (code == kOk) code = RunScript(L);
+    ShutdownPlayer(L, state, code);
+    return 0;
+}
 
 }  // namespace kal

@@ -1,9 +1,26 @@
-// The player's start-up and shutdown order.
+// The player's entry point and its fixed start-up and shutdown order.
 #pragma once
+
+#include <cstdint>
+
+#include "runtime/error_codes.h"
+#include "startup/applet_marker.h"
+#include "startup/player_state.h"
 
 namespace kal {
 
+struct ScriptState;
+
 // Runs the player; the result is always 0.
 int PlayerMain(int argc, char** argv);
+
+ErrorCode InitPlayer(const uint8_t marker[kMarkerSize], PlayerState* state, ScriptState* L, int argc,
+                     char** argv);
+ErrorCode LoadScript(PlayerState* state, ScriptState* L);
+// Writes every registered library and command to "T:kl.exp".
+void ExportCommands();
+// Releases everything in the fixed order, shows the error box for a code
+// other than 0 and 1003, closes the machine and frees state. Returns 0.
+int ShutdownPlayer(ScriptState* L, PlayerState* state, ErrorCode code);
 
 }  // namespace kal

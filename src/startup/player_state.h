@@ -82,4 +82,7 @@ struct PlayerState {
     CustomArgument* customArguments;
 };
 
+// The defaults InitPlayer sets before the command line is applied.
+void SetPlayerDefaults(PlayerState* s);
+
 }  // namespace kal

@@ -1,0 +1,19 @@
+// Opening the applet container and reading its sections into the player's
+// settings, the declaration list, the include ranges and the "labels" table.
+#pragma once
+
+#include "runtime/error_codes.h"
+#include "runtime/file_layer.h"
+#include "startup/player_state.h"
+
+namespace kal {
+
+struct ScriptState;
+
+inline constexpr uint32_t kAppletMagic = 0x4B4C4100;  // "KLA" NUL
+
+ErrorCode OpenApplet(PlayerState* state, ScriptState* L);
+// The section loop on a file positioned right after the magic.
+ErrorCode ReadSections(FileHandle* file, ScriptState* L, PlayerState* state);
+
+}  // namespace kal

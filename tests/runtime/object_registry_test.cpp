@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/error_state.h"
+#include "runtime/object_registry.h"
+
+namespace kal {
+namespace {
+
+struct Sample {
+    int id;
+    Sample* next = nullptr;
+    int payload = 0;
+};
+
+std::vector<int> gFreed;
+void FreeSample(Sample* s) {
+    gFreed.push_back(s->payload);
+    delete s;
+}
+
+TEST(ObjectRegistry, ReplacingANumberFreesTheOldObjectFirst) {
+    gFreed.clear();
+    ObjectRegistry<Sample> samples(1177, FreeSample);
+    samples.Add(new Sample{3, nullptr, 30});
+    samples.Add(new Sample{1, nullptr, 10});
+    samples.Add(new Sample{3, nullptr, 31});
+    EXPECT_EQ(gFreed, std::vector<int>{30});
+    std::vector<int> order;
+    for (Sample* s : samples) order.push_back(s->payload);
+    EXPECT_EQ(order, (std::vector<int>{10, 31}));
+}
+
+TEST(ObjectRegistry, MissesReportTheNumberAndTheKindsCode) {
+    gFreed.clear();
+    ObjectRegistry<Sample> brushes(1173, FreeSample);
+    brushes.Add(new Sample{1, nullptr, 1});
+    EXPECT_EQ(brushes.Find(42), nullptr);
+    EXPECT_EQ(ErrorArgNumber, 42);
+    EXPECT_EQ(brushes.Free(7), 1173);
+    EXPECT_EQ(ErrorArgNumber, 7);
+    EXPECT_EQ(brushes.Free(1), kOk);
+    EXPECT_TRUE(brushes.Empty());
+}
+
+TEST(ObjectRegistry, ReleaseAllGoesInCreationOrder) {
+    gFreed.clear();
+    {
+        ObjectRegistry<Sample> timers(1180, FreeSample);
+        for (int i = 1; i <= 3; ++i) timers.Add(new Sample{i * 10, nullptr, i});
+        timers.ReleaseAll();
+        EXPECT_EQ(gFreed, (std::vector<int>{1, 2, 3}));
+        timers.Add(new Sample{5, nullptr, 5});
+    }
+    EXPECT_EQ(gFreed.back(), 5);  // the destructor releases what is left
+}
+
+}  // namespace
+}  // namespace kal
