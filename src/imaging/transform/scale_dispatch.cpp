@@ -1,0 +1,24 @@
+// Picks the scaler kernels, fixed at build time.
+#include "imaging/transform/scale_kernels.h"
+
+namespace kal {
+
+#if defined(KAL_TRANSFORM_SSE2) && defined(KAL_HAVE_SSE2_SCALE_KERNELS)
+void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, int32_t n) {
+    InterpolateRowSse2(s, cols, lanes, n);
+}
+void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    BlendRowsSse2(top, bottom, fy, d, n);
+}
+bool ScaleKernelsUseSse2() { return true; }
+#else
+void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, int32_t n) {
+    InterpolateRowPortable(s, cols, lanes, n);
+}
+void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    BlendRowsPortable(top, bottom, fy, d, n);
+}
+bool ScaleKernelsUseSse2() { return false; }
+#endif
+
+}  // namespace kal
