@@ -46,12 +46,13 @@ void InterpolateRowSse2(const uint32_t* s, const ScaleStep* cols, int16_t* lanes
 
 void BlendRowsSse2(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
     const __m128i f = _mm_set1_epi16(static_cast<int16_t>(fy));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     int32_t i = 0;
     if (fy == 0) {
         for (; i + 4 <= n; i += 4) {
             const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * i));
             const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * i + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(t0, t1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(t0, t1), rgb));
         }
     } else {
         for (; i + 4 <= n; i += 4) {
@@ -61,7 +62,7 @@ void BlendRowsSse2(const int16_t* top, const int16_t* bottom, uint32_t fy, uint3
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * i + 8));
             const __m128i r0 = _mm_add_epi16(t0, MulFracHi(_mm_sub_epi16(b0, t0), f));
             const __m128i r1 = _mm_add_epi16(t1, MulFracHi(_mm_sub_epi16(b1, t1), f));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(r0, r1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(r0, r1), rgb));
         }
     }
     if (i < n) BlendRowsPortable(top + 4 * i, bottom + 4 * i, fy, d + i, n - i);
