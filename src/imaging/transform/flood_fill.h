@@ -19,7 +19,7 @@ namespace kal {
 // which spans are visited.
 //
 // The stack is sized before the first pixel changes, from the number of
-// border-free runs of the picture (each filled run adds at most two stack
+// border-free runs of the picture (each filled run adds at most three stack
 // entries), so an allocation failure returns 1000 with the picture as it
 // was. 1151 for a bitmap that cannot be used; 1216 when (x, y) lies
 // outside it (callers report negative coordinates as 1153 first).

@@ -34,17 +34,43 @@ public:
     LineCache(const Bitmap& src, const ScaleArea& a, const ScaleTables& t)
         : src_(src), a_(a), t_(t), lines_{t.lineA, t.lineB} {}
 
-    // The line of source row r, keeping the line of row keep when it is held.
-    const int16_t* Get(int32_t r, int32_t keep) {
-        for (int k = 0; k < 2; ++k)
-            if (rows_[k] == r) return lines_[k];
-        const int k = rows_[0] == keep ? 1 : 0;
-        InterpolateRow(SourceRow32(src_, a_, r), t_.cols, lines_[k], a_.w);
-        rows_[k] = r;
-        return lines_[k];
+    // Destination row d from source rows r0 and r1 = r0 + 1 with weight fy,
+    // making only the lines not already held.
+    void Row(int32_t r0, int32_t r1, uint32_t fy, uint32_t* d) {
+        int top = Held(r0);
+        if (fy == 0 || r1 == r0) {
+            if (top < 0) top = Make(r0, -1);
+            BlendRows(lines_[top], lines_[top], 0, d, a_.w);
+            return;
+        }
+        const int bottom = Held(r1);
+        if (top >= 0 && bottom >= 0) {
+            BlendRows(lines_[top], lines_[bottom], fy, d, a_.w);
+            return;
+        }
+        if (top < 0 && bottom >= 0) top = Make(r0, bottom);
+        const bool makeTop = top < 0;
+        if (makeTop) top = 0;
+        const int other = 1 - top;
+        InterpolateBlendRow(makeTop ? Source(r0) : nullptr, Source(r1), t_.cols, lines_[top], lines_[other], fy, d,
+                            a_.w);
+        rows_[top] = r0;
+        rows_[other] = r1;
     }
 
 private:
+    int Held(int32_t r) const { return rows_[0] == r ? 0 : rows_[1] == r ? 1 : -1; }
+    const uint32_t* Source(int32_t r) const {
+        return reinterpret_cast<const uint32_t*>(RowBytes(src_, a_.sy + r)) + a_.sx;
+    }
+    // Makes the line of row r in the slot that does not hold line keep.
+    int Make(int32_t r, int keep) {
+        const int k = keep == 0 ? 1 : 0;
+        InterpolateRow(Source(r), t_.cols, lines_[k], a_.w);
+        rows_[k] = r;
+        return k;
+    }
+
     const Bitmap& src_;
     const ScaleArea& a_;
     const ScaleTables& t_;
@@ -55,11 +81,8 @@ private:
 void Smooth32(const Bitmap& src, Bitmap& dst, const ScaleArea& a, const ScaleTables& t) {
     LineCache cache(src, a, t);
     for (int32_t j = 0; j < a.h; ++j) {
-        const int32_t r0 = t.rows[j].index, r1 = std::min(r0 + 1, a.sh - 1);
-        const uint32_t fy = t.rows[j].frac;
-        const int16_t* top = cache.Get(r0, r1);
-        const int16_t* bottom = fy ? cache.Get(r1, r0) : top;
-        BlendRows(top, bottom, fy, BitmapRow(dst, j), a.w);
+        const int32_t r0 = t.rows[j].index;
+        cache.Row(r0, std::min(r0 + 1, a.sh - 1), t.rows[j].frac, BitmapRow(dst, j));
     }
 }
 

@@ -17,12 +17,11 @@ void InterpolateRowPortable(const uint32_t* s, const ScaleStep* cols, int16_t* l
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t p0 = s[cols[i].index], p1 = s[cols[i].index + 1];
         const int32_t fx = static_cast<int32_t>(cols[i].frac);
-        for (int lane = 0; lane < 3; ++lane) {
+        for (int lane = 0; lane < 4; ++lane) {
             const int32_t a = static_cast<int32_t>((p0 >> (8 * lane)) & 0xFF);
             const int32_t b = static_cast<int32_t>((p1 >> (8 * lane)) & 0xFF);
             lanes[4 * i + lane] = static_cast<int16_t>(a + (((b - a) * fx) >> 16));
         }
-        lanes[4 * i + 3] = 0;
     }
 }
 
@@ -36,6 +35,13 @@ void BlendRowsPortable(const int16_t* top, const int16_t* bottom, uint32_t fy, u
         }
         d[i] = word;
     }
+}
+
+void InterpolateBlendRowPortable(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
+                                 int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    if (s0) InterpolateRowPortable(s0, cols, top, n);
+    InterpolateRowPortable(s1, cols, bottom, n);
+    BlendRowsPortable(top, bottom, fy, d, n);
 }
 
 }  // namespace kal

@@ -56,14 +56,27 @@ TEST(ScaleKernels, Sse2MatchesPortable) {
         InterpolateRowPortable(src.data(), cols.data(), a.data(), n);
         InterpolateRowSse2(src.data(), cols.data(), b.data(), n);
         ASSERT_EQ(a, b) << n;
-        for (int32_t i = 0; i < n; ++i) ASSERT_EQ(a[4 * i + 3], 0) << "spare lane of " << i;
-        for (int16_t& v : top) v = static_cast<int16_t>(rng() & 0xFF);
+        for (int16_t& v : top) v = static_cast<int16_t>(rng() & 0xFF);  // spare lanes too
         for (uint32_t fy : edges) {
             std::vector<uint32_t> p(n), q(n);
             BlendRowsPortable(top.data(), a.data(), fy, p.data(), n);
             BlendRowsSse2(top.data(), a.data(), fy, q.data(), n);
             ASSERT_EQ(p, q) << n << " fy " << fy;
             for (uint32_t w : p) ASSERT_EQ(w >> 24, 0u);
+            // The one-pass row, making both lines or only the bottom one.
+            std::vector<uint32_t> other(srcLen);
+            for (uint32_t& v : other) v = rng();
+            for (bool makeTop : {true, false}) {
+                std::vector<int16_t> topP = top, topQ = top, botP(4 * n), botQ(4 * n);
+                std::vector<uint32_t> dp(n), dq(n);
+                const uint32_t* s0 = makeTop ? other.data() : nullptr;
+                InterpolateBlendRowPortable(s0, src.data(), cols.data(), topP.data(), botP.data(), fy, dp.data(), n);
+                InterpolateBlendRowSse2(s0, src.data(), cols.data(), topQ.data(), botQ.data(), fy, dq.data(), n);
+                ASSERT_EQ(dp, dq) << n << " fy " << fy << " makeTop " << makeTop;
+                ASSERT_EQ(topP, topQ);
+                ASSERT_EQ(botP, botQ);
+                ASSERT_EQ(botP, a);  // the same line InterpolateRow makes
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
-// Picks the scaler kernels, fixed at build time.
+// Picks the scaler kernels and the flood fill's row searches, fixed at
+// build time.
 #include "imaging/transform/scale_kernels.h"
+#include "imaging/transform/word_scan.h"
 
 namespace kal {
 
@@ -10,7 +12,12 @@ void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, in
 void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
     BlendRowsSse2(top, bottom, fy, d, n);
 }
+void InterpolateBlendRow(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
+                         int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    InterpolateBlendRowSse2(s0, s1, cols, top, bottom, fy, d, n);
+}
 bool ScaleKernelsUseSse2() { return true; }
+const WordScan& ActiveWordScan() { return kWordScanSse2; }
 #else
 void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, int32_t n) {
     InterpolateRowPortable(s, cols, lanes, n);
@@ -18,7 +25,12 @@ void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, in
 void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
     BlendRowsPortable(top, bottom, fy, d, n);
 }
+void InterpolateBlendRow(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
+                         int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    InterpolateBlendRowPortable(s0, s1, cols, top, bottom, fy, d, n);
+}
 bool ScaleKernelsUseSse2() { return false; }
+const WordScan& ActiveWordScan() { return kWordScanPortable; }
 #endif
 
 }  // namespace kal
