@@ -28,7 +28,8 @@ struct ScaledPicture {
 // depth and format, a mask when srcMask is given, an alpha channel when
 // srcAlpha is given. Nothing is kept on failure.
 // dst given: only pixels are written, into dst's top-left corner, cut to
-// dst's size; dst must have src's depth and format; out may be null.
+// dst's size; dst must have src's depth and format and be another bitmap
+// than src; out may be null.
 //
 // Returns kOk (nothing done when dstW or dstH <= 0), 1000 when memory runs
 // out, 1151 for a source or destination bitmap that cannot be used (no
