@@ -1,6 +1,6 @@
-// The pixel pass of the scaler: a word-copying and two-pass interpolating
-// path for 0x00RRGGBB pictures, and a per-pixel path for every other depth
-// and layout.
+// The pixel pass of the scaler: for 0x00RRGGBB pictures a word-copying
+// path and an interpolating one that keeps the last two interpolated
+// source lines; a per-pixel path for every other depth and layout.
 #include <algorithm>
 #include <cstring>
 
@@ -44,11 +44,12 @@ public:
             return;
         }
         const int bottom = Held(r1);
-        if (top >= 0 && bottom >= 0) {
+        if (bottom >= 0) {
+            if (top < 0) top = Make(r0, bottom);
             BlendRows(lines_[top], lines_[bottom], fy, d, a_.w);
             return;
         }
-        if (top < 0 && bottom >= 0) top = Make(r0, bottom);
+        // The bottom line is new; the top one too, unless held.
         const bool makeTop = top < 0;
         if (makeTop) top = 0;
         const int other = 1 - top;

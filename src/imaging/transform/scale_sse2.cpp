@@ -16,9 +16,6 @@ inline __m128i MulFracHi(__m128i v, __m128i f) {
     return _mm_add_epi16(_mm_mulhi_epi16(v, f), _mm_and_si128(v, _mm_srai_epi16(f, 15)));
 }
 
-// Two destination pixels from the table entries at cols: lanes of
-// (B, G, R, X) for each. X lanes carry whatever the top bytes give; the
-// blend pass drops them.
 // Lanes [frac0 x4, frac1 x4] of two table entries.
 inline __m128i TwoFractions(const ScaleStep* cols) {
     static_assert(sizeof(ScaleStep) == 8);
@@ -27,6 +24,8 @@ inline __m128i TwoFractions(const ScaleStep* cols) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(steps, 0xAA), 0xAA);
 }
 
+// Two destination pixels from the table entries at cols, with their
+// fractions f: lanes of (B, G, R, top byte) for each.
 inline __m128i InterpolateTwo(const uint32_t* s, const ScaleStep* cols, __m128i f, __m128i zero) {
     const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + cols[0].index)), zero);
     const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + cols[1].index)), zero);

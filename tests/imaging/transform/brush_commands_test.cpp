@@ -40,7 +40,7 @@ TEST(FitSize, SizeRule) {
     }
 }
 
-TEST(ScaleBrush, ReplacesEveryRecord) {
+TEST(ApplyScaleBrush, ReplacesEveryRecord) {
     OwnedPicture masked(test::NumberedBitmap(4, 2), test::MaskFromRows({"#...", "...#"}));
     Bitmap* old = masked.p.bitmap;
     ASSERT_EQ(ApplyScaleBrush(masked.p, kKeepAspectRatio, 4, false), kOk);
@@ -56,7 +56,7 @@ TEST(ScaleBrush, ReplacesEveryRecord) {
     EXPECT_EQ(blended.p.alpha->data[2], 127);
 }
 
-TEST(ScaleBrush, ErrorsLeaveTheBrushAlone) {
+TEST(ApplyScaleBrush, ErrorsLeaveTheBrushAlone) {
     struct Case { int32_t w, h; ErrorCode expected; };
     const Case cases[] = {
         {4, 4, kOk},  // the same size
@@ -74,7 +74,7 @@ TEST(ScaleBrush, ErrorsLeaveTheBrushAlone) {
     }
 }
 
-TEST(RotateBrush, AnglesFactorsAndSizes) {
+TEST(ApplyRotateBrush, AnglesFactorsAndSizes) {
     struct Case { const char* what; double angle, sx, sy; int32_t w, h; bool unchanged; };
     const Case cases[] = {
         {"angle 0 and factor 1 change nothing", 0, 1, 1, 10, 10, true},
@@ -99,7 +99,7 @@ TEST(RotateBrush, AnglesFactorsAndSizes) {
     }
 }
 
-TEST(RotateBrush, KeepsAlphaAndRefusesBadNumbers) {
+TEST(ApplyRotateBrush, KeepsAlphaAndRefusesBadNumbers) {
     OwnedPicture pic(test::SolidBitmap(10, 10, 0), nullptr, test::AlphaFromBytes(10, 10, std::vector<uint8_t>(100, 90)));
     ASSERT_EQ(ApplyRotateBrush(pic.p, 30, 1, 1, true), kOk);
     EXPECT_EQ(pic.p.mask, nullptr);
@@ -119,7 +119,7 @@ TEST(RotateBrush, KeepsAlphaAndRefusesBadNumbers) {
     }
 }
 
-TEST(MixBrush, ThroughMaskAlphaOrEverywhere) {
+TEST(ApplyMixBrush, ThroughMaskAlphaOrEverywhere) {
     // Source 2 x 1 over a 3 x 2 brush of black: only the overlap changes.
     struct Case { const char* what; bool mask, alpha; int32_t level; uint32_t at00, at10; };
     const Case cases[] = {
@@ -141,7 +141,7 @@ TEST(MixBrush, ThroughMaskAlphaOrEverywhere) {
     }
 }
 
-TEST(BrushCommands, PixelCommandsNeedABitmap) {
+TEST(BrushTransformCalls, PixelCommandsNeedABitmap) {
     OwnedPicture none;
     OwnedPicture source(test::SolidBitmap(1, 1, 0));
     const ColourPair pair{1, 2};
@@ -157,7 +157,7 @@ TEST(BrushCommands, PixelCommandsNeedABitmap) {
     EXPECT_EQ(ApplyFloodFill(none.p, 0, 0, 0, 1), 1151);
 }
 
-TEST(BrushCommands, MaskAndAlphaInversion) {
+TEST(BrushTransformCalls, MaskAndAlphaInversion) {
     OwnedPicture plain(test::SolidBitmap(3, 1, 0));
     EXPECT_EQ(ApplyInvertMask(plain.p), 1055);
     EXPECT_EQ(ApplyInvertAlphaChannel(plain.p), 1055);
@@ -174,7 +174,7 @@ TEST(BrushCommands, MaskAndAlphaInversion) {
     EXPECT_EQ(std::vector<uint8_t>(blended.p.alpha->data, blended.p.alpha->data + 3), (std::vector<uint8_t>{255, 155, 0}));
 }
 
-TEST(BrushCommands, TintGrayInvertFlipReplaceOnTheWholeBrush) {
+TEST(BrushTransformCalls, TintGrayInvertFlipReplaceOnTheWholeBrush) {
     OwnedPicture pic(test::SolidBitmap(3, 2, 0xFF0000), test::MaskFromRows({"#..", "..."}));
     ASSERT_EQ(ApplyTintBrush(pic.p, 0x0000FF, 0), kOk);
     EXPECT_EQ(Px(*pic.p.bitmap, 2, 1), 0xFF0000u);

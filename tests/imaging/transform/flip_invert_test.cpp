@@ -11,7 +11,7 @@ namespace {
 using test::BitmapPtr;
 using test::Px;
 
-TEST(Flip, BitmapMaskAndAlphaMoveTogether) {
+TEST(FlipRecords, BitmapMaskAndAlphaMoveTogether) {
     // 11 wide (mask rows end inside a byte), 3 high (a middle row).
     const std::vector<std::string> rows = {"#..#.##...#", ".#.........", "##.......#."};
     for (bool horizontal : {true, false}) {
@@ -36,7 +36,7 @@ TEST(Flip, BitmapMaskAndAlphaMoveTogether) {
     }
 }
 
-TEST(Flip, PixelsOfEveryDepthStayWhole) {
+TEST(FlipRecords, PixelsOfEveryDepthStayWhole) {
     for (auto [bpp, format] : {std::pair{3, kRGB24}, {2, kRGB565}}) {
         BitmapPtr b = test::DepthBitmap(3, 2, bpp, format);
         for (int32_t x = 0; x < 3; ++x) test::SetRaw(*b, x, 0, 0x0A0B0C + x), test::SetRaw(*b, x, 1, 0x1234 + x);
@@ -52,7 +52,7 @@ TEST(Flip, PixelsOfEveryDepthStayWhole) {
     EXPECT_EQ(FlipBitmap(nullptr, true), 1151);
 }
 
-TEST(Invert, MaskTwiceIsTheMask) {
+TEST(InvertRecords, MaskTwiceIsTheMask) {
     test::MaskPtr m = test::MaskFromRows({"#.#.#.#.#", "........."});
     const std::vector<uint8_t> before(m->data, m->data + 2 * m->bytesPerRow);
     InvertMaskBits(m.get());
@@ -61,7 +61,7 @@ TEST(Invert, MaskTwiceIsTheMask) {
     EXPECT_EQ(std::vector<uint8_t>(m->data, m->data + 2 * m->bytesPerRow), before);
 }
 
-TEST(Invert, AlphaBytesAndOnlyThoseOfTheChannel) {
+TEST(InvertRecords, AlphaBytesAndOnlyThoseOfTheChannel) {
     // A borrowed channel inside a wider store: bytes between rows stay.
     std::vector<uint8_t> store = {0, 1, 254, 99, 128, 255, 7, 99};
     AlphaChannel* a = WrapAlphaChannel(store.data(), 3, 2, 4);

@@ -48,7 +48,7 @@ std::vector<std::string> Read(const Bitmap& b) {
     return rows;
 }
 
-TEST(FloodFill, SpanRules) {
+TEST(FloodFillBitmap, SpanRules) {
     struct Case { const char* what; std::vector<std::string> before; int32_t x, y; std::vector<std::string> after; };
     const Case cases[] = {
         {"start on the border colour changes nothing", {"#...", "#..."}, 0, 1, {"#...", "#..."}},
@@ -73,13 +73,13 @@ TEST(FloodFill, SpanRules) {
     }
 }
 
-TEST(FloodFill, FillingWithTheBorderColourEnds) {
+TEST(FloodFillBitmap, FillingWithTheBorderColourEnds) {
     BitmapPtr b = Draw({"....", ".##.", "...."});
     ASSERT_EQ(FloodFillBitmap(b.get(), 0, 0, kBorder, kBorder), kOk);
     EXPECT_EQ(Read(*b), (std::vector<std::string>{"####", "####", "####"}));
 }
 
-TEST(FloodFill, StartPositionsOfTheBrushCommand) {
+TEST(FloodFillBitmap, StartPositionsOfTheBrushCommand) {
     struct Case { int32_t x, y; ErrorCode expected; int32_t filledX, filledY; };
     const Case cases[] = {
         {kPosRight, kPosBottom, kOk, 3, 2},      // resolved against the brush for a 1 x 1 object
@@ -141,7 +141,7 @@ void ExpectFilled(const BitmapPtr& before, int32_t x, int32_t y, const char* wha
         }
 }
 
-TEST(FloodFill, RandomPicturesAtEveryDepth) {
+TEST(FloodFillBitmap, RandomPicturesAtEveryDepth) {
     struct Format { int32_t bpp, format; };
     for (const Format f : {Format{4, kXRGB32}, Format{3, kBGR24}, Format{2, kRGB555}}) {
         std::mt19937 rng(7 + f.format);
@@ -159,7 +159,7 @@ TEST(FloodFill, RandomPicturesAtEveryDepth) {
     }
 }
 
-TEST(FloodFill, FullHdAreasWithoutRecursion) {
+TEST(FloodFillBitmap, FullHdAreasWithoutRecursion) {
     const int32_t W = 1920, H = 1080;
     {
         BitmapPtr plain = test::SolidBitmap(W, H, kOther);
