@@ -28,8 +28,15 @@ struct Reader {
     size_t size;
     size_t pos = 0;
     uint8_t U8() { return pos < size ? data[pos++] : 0; }
-    int32_t S16() { return static_cast<int16_t>(U8() << 8 | U8()); }
-    uint32_t U32() { return static_cast<uint32_t>(U8()) << 24 | U8() << 16 | U8() << 8 | U8(); }
+    int32_t S16() {
+        const int32_t hi = U8();
+        return static_cast<int16_t>(hi << 8 | U8());
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | U8();
+        return v;
+    }
 };
 
 // Repeats the rest of the input.
