@@ -4,12 +4,6 @@
 
 namespace kal {
 
-ErrorCode InitPlatform() { return kOk; }
-void ShutdownPlatform() {}
-ErrorCode OpenDisplay(ScriptState*, PlayerState*) { return kOk; }
-ErrorCode RunScript(ScriptState* L) { return ProtectedCall(L, 0, 0); }
-void PlayerLineHook(ScriptState*, int) {}
-ErrorCode AllocateEventQueue() { return kOk; }
 ErrorCode OpenPlayerLibraries(ScriptState*) { return kOk; }
 void ForEachRegisteredLibrary(void*, ExportCommandFn, ExportCommandFn) {}
 void FreeCommandLibraryList() {}
