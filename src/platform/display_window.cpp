@@ -83,8 +83,14 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     Geometry.clientHeight = h;
     Geometry.minimised = 0;
     UpdateGeometry();
-    // The position applies to the outer window: move the client by the frame.
-    if (Geometry.clientOffsetX || Geometry.clientOffsetY) {
+    // The position applies to the outer window, which is known now.
+    if (Geometry.borderWidth || Geometry.borderHeight) {
+        x = ResolveX(dx, Geometry.outerWidth, screen.width);
+        y = ResolveY(dy, Geometry.outerHeight, screen.height);
+        if (s) {
+            Display.settings->displayX = x;
+            Display.settings->displayY = y;
+        }
         b->SetClientPosition(x + Geometry.clientOffsetX, y + Geometry.clientOffsetY);
         UpdateGeometry();
     }

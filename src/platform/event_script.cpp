@@ -95,6 +95,10 @@ bool ParseEventScript(const std::string& text, EventScript* out, std::string* er
         std::string word;
         while (words >> word) w.push_back(word);
         if (w.empty()) continue;
+        if (w[0] == "answer") {  // answers need no time
+            line = "0 " + line;
+            w.insert(w.begin(), "0");
+        }
         int ms = 0;
         if (!ParseInt(w[0], &ms) || ms < 0) return fail("bad time \"" + w[0] + "\"");
         if (w.size() < 2) return fail("missing event kind");
@@ -132,7 +136,7 @@ bool ParseEventScript(const std::string& text, EventScript* out, std::string* er
                 push(move);
             }
             // Button positions are filled from the pointer when delivered.
-            ev.x = ev.y = -1000001;
+            ev.x = ev.y = kAtPointer;
             if (kind != "up") { ev.kind = InputKind::ButtonDown; push(ev); }
             if (kind != "down") { ev.kind = InputKind::ButtonUp; push(ev); }
         } else if (kind == "key" || kind == "keydown" || kind == "keyup") {

@@ -14,7 +14,8 @@
 //   resize W H            the user resizes the client area to W x H
 //   movewindow X Y        the user moves the client area to screen X, Y
 //   expose                the window must be repainted
-//   answer TEXT           the reply of the next requester (time ignored):
+//   answer TEXT           the reply of the next requester (the time may be
+//                         left out and is ignored):
 //                         a button number from 1 (left), "cancel", or text
 // NAME is one character or a key name (ESC, RETURN, TAB, SPACE, UP, DOWN,
 // LEFT, RIGHT, F1..F12, BACKSPACE, DEL, INSERT, HOME, END, PAGEUP,
@@ -28,6 +29,9 @@
 #include "platform/backend.h"
 
 namespace kal {
+
+// Button positions: where the pointer is when the press is delivered.
+inline constexpr int kAtPointer = -1000001;
 
 struct ScriptedInput {
     int64_t atMs = 0;

@@ -226,7 +226,7 @@ bool HeadlessBackend::NextEvent(InputEvent& ev, bool wait) {
         case InputKind::Motion:
         case InputKind::ButtonDown:
         case InputKind::ButtonUp:
-            if (ev.x == -1000001) {
+            if (ev.x == kAtPointer) {
                 ev.x = pointerX_;
                 ev.y = pointerY_;
             }
