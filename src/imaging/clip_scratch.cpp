@@ -1,4 +1,5 @@
 // The shared scratch buffer of shaped clipping.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,11 +22,12 @@ bool CreateClipScratch() {
 
 uint8_t* ClipScratchFor(size_t n) {
     if (n <= g_capacity && g_scratch) return g_scratch;
-    auto* grown = static_cast<uint8_t*>(AllocRaw(n));
+    const size_t want = std::max(n, kClipScratchInitialSize);
+    auto* grown = static_cast<uint8_t*>(AllocRaw(want));
     if (!grown) return nullptr;
     FreeMem(g_scratch);
     g_scratch = grown;
-    g_capacity = n;
+    g_capacity = want;
     return g_scratch;
 }
 
