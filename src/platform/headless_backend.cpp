@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/clock.h"
-#include "platform/surface_png.h"
+#include "imaging/picture_file.h"
 
 namespace kal {
 
@@ -172,7 +172,13 @@ void HeadlessBackend::SaveFrame(const std::string& name) {
         w = state_.width;
         h = state_.height;
     }
-    if (!SaveSurfacePng(framesDir_ + "/" + name, surface.data(), w, h))
+    Bitmap view;
+    view.width = w;
+    view.height = h;
+    view.pixels = reinterpret_cast<uint8_t*>(surface.data());
+    view.bytesPerRow = w * 4;
+    std::string path = framesDir_ + "/" + name;
+    if (w <= 0 || h <= 0 || SavePicture(kImgFmtPng, &view, w, h, path.c_str(), nullptr, 0, nullptr) != kOk)
         std::fprintf(stderr, "Cannot write frame %s/%s\n", framesDir_.c_str(), name.c_str());
 }
 
