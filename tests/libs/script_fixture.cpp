@@ -56,27 +56,41 @@ const char* ReadOnce(ScriptState*, void* data, size_t* size) {
 
 }  // namespace
 
-void ScriptTest::SetUp() {
-    ResetErrorState();
-    ResetAttributes();
+void ScriptTest::OpenMachine() {
     L = OpenState();
     ASSERT_NE(L, nullptr);
     ASSERT_EQ(OpenPlayerLibraries(L), kOk);
     PushCommand(L, OutCommand, 0);
     SetGlobal(L, "out");
+    OnNewState();
+}
+
+void ScriptTest::CloseMachine() {
+    ClearCommandLibraries();
+    CloseState(L);
+    L = nullptr;
+}
+
+void ScriptTest::SetUp() {
+    ResetErrorState();
+    ResetAttributes();
+    OpenMachine();
 }
 
 void ScriptTest::TearDown() {
     RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
-    ClearCommandLibraries();
-    CloseState(L);
-    L = nullptr;
+    CloseMachine();
     TraceCalls = 0;
     ResetErrorState();
     ResetAttributes();
 }
 
 std::string ScriptTest::Run(const std::string& source) {
+    if (AbortIsRequested(L)) {
+        CloseMachine();
+        ResetErrorState();
+        OpenMachine();
+    }
     compiler::CompileOptions options;
     options.constants = &compiler::PlayerConstants();
     options.reader = [source](const std::string& path) -> std::optional<std::string> {

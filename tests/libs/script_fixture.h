@@ -24,9 +24,16 @@ protected:
     std::string Run(const std::string& source);
     // Runs "out(<expression>)" and returns the line without its line feed.
     std::string Eval(const std::string& expression);
+    // Called for every new machine (a run that ended with an error or End
+    // leaves the machine's abort flag set, so the next run gets a new one).
+    virtual void OnNewState() {}
 
     ScriptState* L = nullptr;
     ErrorCode code = 0;
+
+private:
+    void OpenMachine();
+    void CloseMachine();
 };
 
 // The same with the platform layer on the headless backend (virtual
