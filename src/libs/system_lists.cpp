@@ -2,6 +2,7 @@
 // always read and written raw.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -60,7 +61,14 @@ ErrorCode SortNumbers(ScriptState* L, int table) {
         if (type != kTypeNumber) return kWrongType;
         items.push_back(v);
     }
-    std::stable_sort(items.begin(), items.end(), [](double a, double b) { return a < b; });
+    // NaN compares false both ways, so neighbour swaps never move it or
+    // carry a number across it: each run between NaNs sorts on its own.
+    auto run = items.begin();
+    while (run != items.end()) {
+        auto end = std::find_if(run, items.end(), [](double v) { return std::isnan(v); });
+        std::stable_sort(run, end, [](double a, double b) { return a < b; });
+        run = end == items.end() ? end : end + 1;
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         PushNumber(L, items[i]);
         RawSetIndex(L, table, static_cast<int>(i));

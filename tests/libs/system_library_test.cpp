@@ -51,6 +51,8 @@ const Case kLists[] = {
     {"t = {\"ab\", \"a\", \"B\", \"b\", \"\", \"0\"}\nSort(t)\nout(Unpack(t))\nt = {}\nSort(t)\nout(ListItems(t))\n",
      "a ab B b  0\n0\n"},
     {"t = {2.5, -1, 2.5, 1e10, 0}\nSort(t)\nout(Unpack(t))\n", "-1 0 2.5 2.5 10000000000\n"},
+    // NaN never trades places with a neighbour, so it splits the list.
+    {"nan = Sqrt(-1)\nt = {3, 1, nan, 2, 0}\nSort(t)\nout(t[0], t[1], t[2] = t[2], t[3], t[4])\n", "1 3 0 0 2\n"},
     {"out(Unpack({}))\nout(Unpack({\"x\", Nil, \"y\"}))\n", "\nx\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Lists, SystemScripts, ::testing::ValuesIn(kLists));
