@@ -1,5 +1,6 @@
-// One ReplaceStr or SplitStr call on a generated text, for instruction
-// counts under callgrind; only the command call is collected:
+// One ReplaceStr or SplitStr call on a generated text, or the same text
+// appended to a StringBuffer in 10-byte pieces ("buffer"), for
+// instruction counts under callgrind; only that work is collected:
 //   valgrind --tool=callgrind --collect-atstart=no build/bin/string_cost replace 10
 // The text has 10 bytes per occurrence (per piece for SplitStr), so a
 // 10 MB text has 1,000,000 of them. bench/libs/string_scaling.sh runs
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "commands/library_list.h"
+#include "commands/string_buffer.h"
 #include "vm/api.h"
 
 namespace {
@@ -40,13 +42,31 @@ std::string SplitText(size_t bytes) {
 
 }  // namespace
 
+// Appends the text in kUnit pieces and joins the result.
+int BufferRun(const std::string& text) {
+    kal::ScriptState* L = kal::OpenState();
+    if (!L) return 1;
+    static kal::StringBuffer b;
+    CALLGRIND_TOGGLE_COLLECT;
+    kal::BufferInit(L, &b);
+    for (size_t at = 0; at < text.size(); at += kUnit) kal::BufferAddLString(&b, text.data() + at, kUnit);
+    kal::BufferPushResult(&b);
+    CALLGRIND_TOGGLE_COLLECT;
+    std::printf("%zu bytes in, %zu bytes out\n", text.size(), kal::StringLengthAt(L, -1));
+    kal::CloseState(L);
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "replace") != 0 && std::strcmp(argv[1], "split") != 0)) {
-        std::fprintf(stderr, "usage: string_cost replace|split MEGABYTES\n");
+    bool known = argc == 3 && (std::strcmp(argv[1], "replace") == 0 || std::strcmp(argv[1], "split") == 0 ||
+                               std::strcmp(argv[1], "buffer") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: string_cost replace|split|buffer MEGABYTES\n");
         return 2;
     }
     bool replace = std::strcmp(argv[1], "replace") == 0;
     size_t bytes = static_cast<size_t>(std::atoi(argv[2])) * 1000000;
+    if (std::strcmp(argv[1], "buffer") == 0) return BufferRun(ReplaceText(bytes));
     std::string text = replace ? ReplaceText(bytes) : SplitText(bytes);
 
     kal::ScriptState* L = kal::OpenState();

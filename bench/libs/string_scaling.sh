@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Instruction counts of ReplaceStr and SplitStr at 10 and 20 MB under
+# Instruction counts of ReplaceStr, SplitStr and a StringBuffer at 10 and 20 MB under
 # callgrind, per input byte, and the cost ratio of twice the size.
 # Usage: bench/libs/string_scaling.sh [build directory]   (default: build)
 set -euo pipefail
@@ -15,7 +15,7 @@ count() {  # command megabytes -> instructions collected
   awk '/^summary:/ {print $2}' "$out/cg.$1.$2"
 }
 
-for command in replace split; do
+for command in replace split buffer; do
   small=$(count "$command" 10)
   large=$(count "$command" 20)
   awk -v c="$command" -v s="$small" -v l="$large" 'BEGIN {

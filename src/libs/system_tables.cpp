@@ -80,11 +80,11 @@ int CmdIPairs(ScriptState* L) {
         PushNumber(L, -1);
         return 3;
     }
-    int next = TruncToInt32(CheckNumber(L, 2)) + 1;
-    RawGetIndex(L, 1, next);
-    if (TypeAt(L, -1) == kTypeNil) return 0;
+    double next = static_cast<double>(TruncToInt32(CheckNumber(L, 2))) + 1;
     PushNumber(L, next);
-    InsertValue(L, -2);
+    PushNumber(L, next);
+    RawGetAt(L, 1);
+    if (TypeAt(L, -1) == kTypeNil) return 0;
     return 2;
 }
 

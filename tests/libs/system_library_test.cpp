@@ -61,6 +61,7 @@ const Case kIteration[] = {
     {"For i, v In IPairs, {10, 20}, -1\n out(i, v)\nNext\n", "0 10\n1 20\n"},
     {"f, t, i = IPairs({10, 20})\nout(GetType(f), ListItems(t), i)\nout(IPairs({10, 20}, 0))\nout(IPairs({10}, 0))\n",
      "5 2 -1\n1 20\n\n"},
+    {"out(IPairs({1}, 2147483647), IPairs({1}, -1))\n", "nil 0 1\n"},
     {"n = 0\nt = {a = 1, b = 2, 5}\nFor k, v In Pairs(t)\n n = n + v\nNext\nout(n)\n", "8\n"},
     {"f, t, k = Pairs({7})\nout(GetType(f), k)\nout(NextItem({7}))\nout(NextItem({7}, 0))\n", "5 nil\n0 7\nnil\n"},
 };
