@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <locale.h>
 #include <string>
 
 #include "libs/script_fixture.h"
@@ -91,13 +92,16 @@ TEST_F(SystemDates, DateAndWeekdayFollowTheLocaleAndTheNumbersTheClock) {
     std::string out = Run("out(GetDateNum(#DATEYEAR), GetDateNum(#DATEMONTH), GetDateNum(#DATEDAY), GetDateNum(9))\n"
                           "out(GetDate())\nout(GetWeekday())\nt = GetDateNum(#DATETIME)\n"
                           "out(Int(t / 10000) < 24, Int(t / 100) % 100 < 60, t % 100 < 61)\n");
-    char expected[64];
-    std::strftime(expected, sizeof expected, "%Y %m %d", &tm);
     std::string ymd = std::to_string(tm.tm_year + 1900) + " " + std::to_string(tm.tm_mon + 1) + " " +
                       std::to_string(tm.tm_mday) + " 0\n";
+    // The user's locale (LC_TIME of the environment) names the date's form
+    // and the weekday; in the C locale they are MM/dd/yy and English names.
     char date[64], weekday[64];
-    std::strftime(date, sizeof date, "%x", &tm);
-    std::strftime(weekday, sizeof weekday, "%A", &tm);
+    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    ASSERT_NE(user, static_cast<locale_t>(0));
+    strftime_l(date, sizeof date, "%x", &tm, user);
+    strftime_l(weekday, sizeof weekday, "%A", &tm, user);
+    freelocale(user);
     // (a run across midnight could see two dates; the test accepts only one)
     EXPECT_EQ(out, ymd + date + "\n" + weekday + "\n1 1 1\n");
 }
