@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "libs/script_fixture.h"
@@ -144,6 +145,21 @@ const ErrorCase kErrors[] = {
 INSTANTIATE_TEST_SUITE_P(BadArguments, SystemErrors, ::testing::ValuesIn(kErrors));
 
 class SystemCommands : public ScriptTest {};
+
+TEST_F(SystemCommands, LightUserdataIsNoScriptType) {
+    int marker = 0;
+    GetGlobal(L, "gettype");
+    PushLightPointer(L, &marker);
+    ASSERT_EQ(ProtectedCall(L, 1, 1), kOk);
+    EXPECT_EQ(ToNumberAt(L, -1), -1);
+    GetGlobal(L, "tostring");
+    PushLightPointer(L, &marker);
+    ASSERT_EQ(ProtectedCall(L, 1, 1), kOk);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "UserData: %p", static_cast<void*>(&marker));
+    EXPECT_STREQ(ToStringAt(L, -1), expected);
+    SetTop(L, 0);
+}
 
 TEST_F(SystemCommands, ErrorShowsExactlyTheTextInTheReport) {
     Run("Error(\"Disk 50% full\")\n");
