@@ -1,7 +1,7 @@
 #include "startup/pending_subsystems.h"
 
-#include "vm/api.h"
-
 namespace kal {
+
 void EmptyImageCache() {}
+
 }  // namespace kal
