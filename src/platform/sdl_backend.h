@@ -1,8 +1,8 @@
 // The SDL2 backend: a real window drawn through a renderer and a streaming
 // texture in SDL_PIXELFORMAT_RGB888 (exactly the display's 0x00RRGGBB),
 // the backfill as a second window (or, full screen, as the letterbox
-// behind the display), SDL's event queue for input and wake-ups, and SDL's
-// message box.
+// behind the display), SDL's event queue for input and wake-ups, and the
+// desktop's dialog program for message boxes.
 //
 // Environment: KALIMBRA_SCALE=N enlarges a window N times (1..8, sharp
 // pixels); KALIMBRA_FULLSCREEN_SCALE=fit scales full screens by any factor
