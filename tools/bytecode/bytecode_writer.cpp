@@ -62,7 +62,7 @@ public:
         for (const Constant& k : f.constants) {
             Byte(static_cast<uint8_t>(k.type));
             if (k.type == ConstantType::Number) Number(k.number);
-            if (k.type == ConstantType::String) String(k.text);
+            if (k.type == ConstantType::String) String(k.absent ? std::optional<std::string>() : k.text);
         }
         Int(static_cast<int32_t>(f.prototypes.size()));
         for (const FunctionRecord& p : f.prototypes) Record(p);

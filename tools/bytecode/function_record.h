@@ -16,7 +16,8 @@ enum class ConstantType : uint8_t { Nil = 0, Number = 3, String = 4 };
 struct Constant {
     ConstantType type = ConstantType::Nil;
     double number = 0;
-    std::string text;  // may hold NUL bytes
+    std::string text;     // may hold NUL bytes
+    bool absent = false;  // a string constant written with length 0 (no value)
 
     static Constant Nil() { return {}; }
     static Constant Num(double n) { return {ConstantType::Number, n, {}}; }

@@ -1,0 +1,41 @@
+// Calling functions: preparing and finishing a call frame, the native
+// nesting limits, and the protected call.
+#pragma once
+
+#include "vm/state.h"
+
+namespace kal {
+
+// Global settings and positions of the machine's calls.
+extern int TraceCalls;        // DebugOutput: nonzero prints every native call
+extern int CurrentCallIndex;  // index of the instruction after the latest CALL
+extern int GosubTarget;       // relative distance for a command's gosub request
+
+enum class CallKind { Script, Native };
+
+// Sets up the call of the value at func with the arguments up to the top.
+// Script: a new frame is pushed and ready for the interpreter. Native: the
+// handler ran with its frame still pushed; *nativeResult is its result.
+CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult);
+// Where a native handler's results start (clamped to its frame), given r.
+Value* NativeResults(ScriptState* L, int r);
+// Pops the frame and moves at most wanted results (-1: all) to its function slot.
+void FinishCall(ScriptState* L, Value* firstResult, int wanted);
+// Calls the value at func; returns the code a native callee reported.
+ErrorCode CallValue(ScriptState* L, Value* func, int wanted);
+// CallValue, then the command error rule for a code a native callee returned.
+void CallValueChecked(ScriptState* L, Value* func, int wanted);
+// The interpreter: runs the frame on top until it returns; gives the first result.
+Value* Execute(ScriptState* L);
+
+// Runs CallValue under a recovery point (function below nargs arguments).
+ErrorCode ProtectedCallValue(ScriptState* L, int nargs, int wanted);
+
+// Frame helpers for the debug interface and error positions.
+inline bool IsScriptFrame(const CallFrame* f) { return !(f->state & kFrameNative); }
+inline ScriptClosure* FrameClosure(const CallFrame* f) { return AsScriptClosure(f->base[-1]); }
+int CurrentInstructionIndex(const CallFrame* f);
+int LineOfInstruction(const Proto* p, int index);
+int CurrentLineOf(const CallFrame* f);
+
+}  // namespace kal

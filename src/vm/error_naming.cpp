@@ -1,0 +1,62 @@
+// The error position of a failing command or script function, and the
+// rule the dispatcher applies to a command that returned an error code.
+#include <cstring>
+
+#include "commands/command_list.h"
+#include "runtime/error_report.h"
+#include "runtime/error_state.h"
+#include "vm/debug.h"
+#include "vm/state.h"
+
+namespace kal {
+
+void NameCurrentCommand(ScriptState* L) {
+    DebugRecord rec;
+    for (int level = 0; GetStackLevel(L, level, &rec); ++level) {
+        if (CurrentCommandIsNone()) {
+            GetInfo(L, "Sn", &rec);
+            bool native = std::strcmp(rec.kind, "C") == 0;
+            bool named = rec.nameKind[0] != '\0';
+            if (std::strcmp(rec.kind, "tail") == 0 || std::strcmp(rec.kind, "main") == 0) {
+                // The main chunk and lost tail calls name nothing.
+            } else if (native) {
+                if (named && rec.name) {
+                    const char* registered = LookupCommandName(rec.name);
+                    SetCurrentCommand(registered ? registered : rec.name);
+                }
+            } else if (named) {
+                SetCurrentCommand(rec.name ? rec.name : "anonymous");
+            } else {
+                SetCurrentCommand("<<unnamed>>");
+            }
+        }
+        if (CurrentLine == -1) {
+            DebugRecord caller;
+            if (GetStackLevel(L, 1, &caller)) {
+                GetInfo(L, "l", &caller);
+                CurrentLine = caller.currentLine;
+            }
+        }
+        if (!CurrentCommandIsNone() && CurrentLine != -1) break;
+    }
+}
+
+void OnCommandError(ScriptState* L, ErrorCode code) {
+    LastCommandError = code;
+    if (ProtectedDepth != 0) {
+        if (ErrorTrapping) {
+            NameCurrentCommand(L);
+            Throw(L, code);
+        }
+        return;
+    }
+    if (ErrorTrapping) {
+        NameCurrentCommand(L);
+        L->signals |= kSignalAbort;
+        Throw(L, code);
+    }
+    SetCurrentCommand("----");
+    CurrentLine = -1;
+}
+
+}  // namespace kal

@@ -1,0 +1,11 @@
+// The line hook: called before a new script line and when a loop jumps back.
+#pragma once
+
+#include "vm/state.h"
+
+namespace kal {
+
+// Line event logic before the instruction that pc follows (pc points past it).
+void TraceLine(ScriptState* L, const uint32_t* pc);
+
+}  // namespace kal

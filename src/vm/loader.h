@@ -1,0 +1,13 @@
+// The bytecode loader and the static verifier of prototypes.
+#pragma once
+
+#include "vm/state.h"
+
+namespace kal {
+
+inline constexpr int kMaxFunctionNesting = 200;
+
+// Checks one prototype; false when it must be rejected (code 1202).
+bool VerifyProto(const Proto* p);
+
+}  // namespace kal

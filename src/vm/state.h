@@ -1,0 +1,133 @@
+// The two state records of the machine, the call frames, the limits that
+// protect the stacks, and stack growth.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vm/objects.h"
+
+namespace kal {
+
+inline constexpr int EXTRA_STACK = 5;
+inline constexpr int kBasicStackSize = 40;
+inline constexpr int kBasicFrameCount = 8;
+inline constexpr int MIN_NATIVE_STACK = 20;
+inline constexpr int MAX_NATIVE_STACK = 2048;
+inline constexpr int MAX_NATIVE_DEPTH = 200;
+inline constexpr int kNativeDepthHardLimit = 225;
+inline constexpr int MAX_CALL_FRAMES = 4096;
+inline constexpr int kGosubStackSize = 4096;
+inline constexpr int kMetamethodCount = 23;
+
+// CallFrame state flags.
+enum : int {
+    kFrameNative = 1,
+    kFrameActive = 2,    // an interpreter loop runs this frame now
+    kFrameCalling = 4,   // the frame called a script function from the same loop
+    kFrameSavedPc = 8,   // savedPc is valid
+};
+
+struct CallFrame {
+    Value* base;
+    Value* top;  // highest slot the function may use
+    int state;
+    const uint32_t* savedPc;
+    const uint32_t* const* livePc;  // the interpreter's pc while kFrameActive
+    int tailCalls;
+};
+
+struct StringTable {
+    ScriptString** buckets;
+    uint32_t count;
+    uint32_t size;
+};
+
+struct ScriptState;
+
+
+struct SharedState {
+    StringTable strings;
+    GcObject* objects;  // every collectable object except strings
+    char* scratch;
+    size_t scratchSize;
+    uint64_t threshold;
+    uint64_t bytesInUse;
+    PanicFn panic;
+    Value registry;
+    Value defaultMetatable;
+    ScriptState* mainThread;
+    HashNode dummyNode;
+    ScriptString* eventNames[kMetamethodCount];
+    // Upper bound of bytesInUse (0 = none); beyond it allocations fail with 1000.
+    uint64_t memoryLimit;
+    int32_t gosubStack[kGosubStackSize];
+    int gosubDepth;
+    CommandFn errorQueryCommand;  // the GetLastError handler (leaves LastCommandError)
+};
+
+// Bits of ScriptState::signals, tested with one load before each instruction.
+enum : uint32_t { kSignalAbort = 1, kSignalLineHook = 2 };
+
+struct RecoveryPoint {
+    RecoveryPoint* previous;
+    ErrorCode status;
+};
+
+struct ScriptState : GcObject {
+    Value* top;
+    Value* base;
+    SharedState* shared;
+    CallFrame* frame;
+    Value* stackLast;
+    Value* stack;
+    int stackSize;
+    CallFrame* frameEnd;
+    CallFrame* frames;
+    uint16_t frameCount;
+    uint16_t nativeDepth;
+    uint8_t hooksAllowed;
+    uint8_t hooksInitialised;
+    LineHookFn hook;
+    Value globals;
+    UpvalueCell* openUpvalues;
+    GcObject* gcList;
+    RecoveryPoint* recovery;
+    uint32_t signals;
+};
+
+// The exception that carries an error code to the innermost protected call.
+struct VmUnwind {
+    ErrorCode code;
+};
+
+// Memory: the machine's only allocator. Throws 1000 on failure.
+void* ReallocMemory(ScriptState* L, void* block, size_t oldSize, size_t newSize);
+template <typename T>
+T* AllocArray(ScriptState* L, size_t n) {
+    return static_cast<T*>(ReallocMemory(L, nullptr, 0, n * sizeof(T)));
+}
+template <typename T>
+void FreeArray(ScriptState* L, T* p, size_t n) {
+    ReallocMemory(L, p, n * sizeof(T), 0);
+}
+// Allocates an object of size bytes, links it at the head of the object list.
+GcObject* NewObject(ScriptState* L, size_t size, uint8_t type);
+
+// Stack growth: make room for n more slots above top.
+void GrowStack(ScriptState* L, int n);
+inline void CheckStack(ScriptState* L, int n) {
+    if (L->stackLast - L->top <= n) GrowStack(L, n);
+}
+void ResizeStack(ScriptState* L, int newSize);
+void ResizeFrames(ScriptState* L, int newSize);
+// Pushes a new call frame (grows the frame array, raising 1134 past the limit).
+CallFrame* PushFrame(ScriptState* L);
+
+// Unwinds without recording a position (panic outside any protected call).
+[[noreturn]] void Throw(ScriptState* L, ErrorCode code);
+
+
+inline ScriptString* EventName(ScriptState* L, int e) { return L->shared->eventNames[e]; }
+
+}  // namespace kal

@@ -1,0 +1,34 @@
+// Tables: a dense array part for keys 1..n and a chained-scatter hash part
+// for every other key. Raw operations only (no metamethods).
+#pragma once
+
+#include <cstdint>
+
+#include "vm/state.h"
+
+namespace kal {
+
+inline constexpr int kMaxTableBits = 24;  // at most 2^24 hash nodes
+
+Table* NewTable(ScriptState* L, int arraySize, int log2NodeCount);
+void FreeTable(ScriptState* L, Table* t);
+
+// Read-only slot of the key's value, or &kNilValue when absent.
+const Value* TableGet(Table* t, const Value* key);
+const Value* TableGetInt(Table* t, int32_t key);
+const Value* TableGetString(Table* t, ScriptString* key);
+
+// Writable slot for the key, inserted when absent (the caller stores).
+Value* TableSet(ScriptState* L, Table* t, const Value* key);
+Value* TableSetInt(ScriptState* L, Table* t, int32_t key);
+Value* TableSetString(ScriptState* L, Table* t, ScriptString* key);
+
+// Replaces key[0] (and key[1]) with the next key and value; false at the end.
+bool TableNext(ScriptState* L, Table* t, Value* key);
+
+inline int NodeCount(const Table* t) { return 1 << t->log2NodeCount; }
+HashNode* MainPosition(const Table* t, const Value* key);
+// Floor of log2 (log2 of 0 is -1).
+int FloorLog2(uint32_t x);
+
+}  // namespace kal
