@@ -4,7 +4,6 @@
 
 namespace kal {
 
-ErrorCode OpenPlayerLibraries(ScriptState*) { return kOk; }
 void ForEachRegisteredLibrary(void*, ExportCommandFn, ExportCommandFn) {}
 void FreeCommandLibraryList() {}
 
