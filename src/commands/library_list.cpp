@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "commands/registration.h"
+#include "platform/display_library.h"
 
 namespace kal {
 
@@ -26,7 +27,7 @@ constexpr LibraryDescriptor kLibraries[kPlayerLibraryCount] = {
     {"layers", OpenStandardLibrary, kNoCommands, kNoConstants},
     {"text", OpenStandardLibrary, kNoCommands, kNoConstants},
     {"anim", OpenStandardLibrary, kNoCommands, kNoConstants},
-    {"display", OpenStandardLibrary, kNoCommands, kNoConstants},
+    {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants},
     {"sound", OpenStandardLibrary, kNoCommands, kNoConstants},
     {"brush", OpenStandardLibrary, kNoCommands, kNoConstants},
     {"bgpic", OpenStandardLibrary, kNoCommands, kNoConstants},
