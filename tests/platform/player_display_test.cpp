@@ -109,8 +109,9 @@ TEST(PlayerDisplay, RealWindowShowsTheAppletAndItsCloseButtonEndsThePlayer) {
         if (const char* shots = std::getenv("KALIMBRA_SCREENSHOT_DIR")) x.Screenshot(std::string(shots) + "/player.png");
         x.RequestClose(w);
     });
-    ProcessResult r = RunProcess({BinPath("kalimbra-player"), applet},
-                                 {dir.path(), {"KALIMBRA_BACKEND=sdl", "DISPLAY=" + x.Display()}, {}, 60});
+    setenv("KALIMBRA_BACKEND", "sdl", 1);  // the child inherits it
+    ProcessResult r = RunProcess({BinPath("kalimbra-player"), applet}, {dir.path(), {}, {}, 60});
+    setenv("KALIMBRA_BACKEND", "headless", 1);
     user.join();
     EXPECT_EQ(seen, 0xC08040u);
     EXPECT_EQ(r.exitStatus, 0);

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "events/event_queue.h"
+#include "imaging/bgpic.h"
+#include "imaging/blit.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -153,6 +155,29 @@ TEST_F(SdlWindow, FakeFullScreenCoversTheScreenInBlack) {
     user.join();
     EXPECT_EQ(centre, 0xFFCC00u);
     EXPECT_EQ(corner, 0u);
+}
+
+TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
+    state->displayModeKind = 2;
+    state->displayColor = 0x00FF00;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);  // 320x200 on 1024x768: three times, centred
+    std::atomic<uint32_t> centre{0}, edge{0}, bar{1};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        centre = xvfb->ScreenPixel(512, 384);
+        edge = xvfb->ScreenPixel(512 - 480, 384);   // left edge of the 960-wide picture
+        bar = xvfb->ScreenPixel(512 - 481, 384);
+        if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+            xvfb->Screenshot(std::string(dir) + "/full-screen.png");
+        xvfb->RequestClose(w);
+    });
+    EXPECT_EQ(RunScriptWith(L, WaitForQuit), kOk);
+    user.join();
+    EXPECT_EQ(centre, 0x00FF00u);
+    EXPECT_EQ(edge, 0x00FF00u);
+    EXPECT_EQ(bar, 0u);
 }
 
 TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
