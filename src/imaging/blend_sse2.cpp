@@ -1,8 +1,12 @@
 // SSE2 blend kernels, four pixels per step.
 //
-// floor(k * (o - b) / 256) is computed in 16-bit lanes without overflow:
-// with X = k * o and Y = k * b it equals (X >> 8) - (Y >> 8), minus one
-// when the low byte of X is below the low byte of Y.
+// floor(k * (o - b) / 256) is computed in 16-bit lanes: Z, the low 16 bits
+// of k * (o - b), is the product itself when o >= b and the product plus
+// 65536 when o < b (|product| <= 65025), so the floor is Z >> 8, less 256
+// when o < b. The sum with b is exact modulo 2^16 and lies in 0..255.
+// For k = 0 the product is 0 whatever the sign, so callers must not pass
+// lanes with k = 0 and use the result (the alpha kernel selects the
+// destination there; the level kernel handles k = 0 on its own).
 #include "imaging/blend_kernels.h"
 
 #if defined(KAL_HAVE_SSE2_KERNELS)
@@ -17,12 +21,9 @@ namespace {
 
 // base + floor(k * (other - base) / 256) per 16-bit lane.
 inline __m128i BlendLanes(__m128i base, __m128i other, __m128i k) {
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i x = _mm_mullo_epi16(k, other);
-    const __m128i y = _mm_mullo_epi16(k, base);
-    __m128i r = _mm_add_epi16(base, _mm_srli_epi16(x, 8));
-    r = _mm_sub_epi16(r, _mm_srli_epi16(y, 8));
-    return _mm_add_epi16(r, _mm_cmplt_epi16(_mm_and_si128(x, low), _mm_and_si128(y, low)));
+    const __m128i z = _mm_mullo_epi16(k, _mm_sub_epi16(other, base));
+    const __m128i below = _mm_and_si128(_mm_cmplt_epi16(other, base), _mm_set1_epi16(256));
+    return _mm_sub_epi16(_mm_add_epi16(base, _mm_srli_epi16(z, 8)), below);
 }
 
 // Four words: base + floor(k * (other - base) / 256) per channel, top byte 0.
@@ -63,6 +64,10 @@ void AlphaBlendRowSse2(const uint32_t* s, uint32_t* d, const uint8_t* a, int32_t
 }
 
 void LevelBlendRowSse2(const uint32_t* s, uint32_t* d, int32_t k, int32_t n) {
+    if (k == 0) {  // the source itself
+        for (int32_t i = 0; i < n; ++i) d[i] = s[i] & 0x00FFFFFF;
+        return;
+    }
     const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
     int32_t i = 0;
     for (; i + 4 <= n; i += 4) {

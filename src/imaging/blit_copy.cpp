@@ -5,6 +5,7 @@
 
 #include "imaging/blit.h"
 #include "imaging/color.h"
+#include "imaging/copy_kernels.h"
 #include "imaging/rect_fit.h"
 #include "imaging/window_hooks.h"
 
@@ -75,7 +76,18 @@ void BltBitMap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t d
     }
     if (!SupportedDepth(*dst) || src->bytesPerPixel != dst->bytesPerPixel) return;
     if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
+    // Overlapping rows (a picture copied onto itself) go through memmove.
+    const bool overlap = src->pixels == dst->pixels;
+    if (dst->bytesPerPixel == 4 && !overlap) {
+        for (int32_t j = 0; j < h; ++j) CopyRow(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, w);
+        return;
+    }
     const size_t rowBytes = static_cast<size_t>(w) * dst->bytesPerPixel;
+    if (overlap && dy > sy) {  // copy bottom-up so no row is overwritten before it is read
+        for (int32_t j = h - 1; j >= 0; --j)
+            std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
+        return;
+    }
     for (int32_t j = 0; j < h; ++j)
         std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
 }

@@ -39,7 +39,8 @@ bool ReadHeaders(FileHandle* f, BmpHeader* h) {
     h->bitCount = ReadLE(f, 2);
     h->compression = ReadLE(f, 4);
     ReadLE(f, 4);      // image size
-    ReadLE(f, 4 * 2);  // resolution
+    ReadLE(f, 4);  // x resolution
+    ReadLE(f, 4);  // y resolution
     h->coloursUsed = ReadLE(f, 4);
     ReadLE(f, 4);  // colours important
     return f->size >= 54;  // both headers present

@@ -2,6 +2,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -64,6 +65,18 @@ void SkipInput(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
+// Clears the top byte of n words, two words per step.
+void ClearFillerBytes(uint32_t* row, int32_t n) {
+    int32_t x = 0;
+    for (; x + 2 <= n; x += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, row + x, 8);
+        pair &= 0x00FFFFFF00FFFFFFull;
+        std::memcpy(row + x, &pair, 8);
+    }
+    if (x < n) row[x] &= 0x00FFFFFF;
+}
+
 // Everything a decode owns, so one cleanup serves the error exit too.
 struct JpegDecode {
     jpeg_decompress_struct cinfo;
@@ -119,7 +132,7 @@ ErrorCode Decode(JpegDecode* d, FileHandle* file, DecodedPicture* out) {
 #ifdef JCS_EXTENSIONS
         JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
         if (jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) return kErrCannotLoadPicture;
-        for (int32_t x = 0; x < w; ++x) row[x] &= 0x00FFFFFF;
+        ClearFillerBytes(row, w);
 #else
         // RGB triples decoded into the end of the row, then spread to words.
         JSAMPROW rgb = reinterpret_cast<JSAMPROW>(row) + static_cast<size_t>(w);

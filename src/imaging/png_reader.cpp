@@ -1,14 +1,16 @@
 // The PNG decoder, through libpng with reads through the file layer.
 //
-// libpng is asked for bytes B, G, R, A (or B, G, R and a zero filler),
-// which are exactly the little-endian words 0xAARRGGBB / 0x00RRGGBB, so rows
-// are decoded straight into the picture; interlaced passes are merged there.
+// Plain pictures are read row by row into one row buffer and converted.
+// Interlaced pictures ask libpng for bytes B, G, R, A (or B, G, R and a zero
+// filler), which are exactly the little-endian words 0xAARRGGBB /
+// 0x00RRGGBB, so every pass is merged straight into the picture's rows.
 #include <csetjmp>
 
 #include <png.h>
 
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
+#include "imaging/pixel_rows.h"
 #include "runtime/memory.h"
 
 namespace kal {
@@ -28,12 +30,14 @@ struct PngDecode {
     png_infop info = nullptr;
     uint32_t* pixels = nullptr;
     AlphaChannel* alpha = nullptr;
+    uint8_t* row = nullptr;
 };
 
 void Cleanup(PngDecode* d) {
     if (d->png) png_destroy_read_struct(&d->png, d->info ? &d->info : nullptr, nullptr);
     FreeMem(d->pixels);
     FreeAlphaChannel(d->alpha);
+    FreeMem(d->row);
     *d = PngDecode{};
 }
 
@@ -58,32 +62,49 @@ ErrorCode Decode(PngDecode* d, FileHandle* file, DecodedPicture* out) {
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     const int passes = png_set_interlace_handling(png);
-    png_set_bgr(png);
+    const bool merged = passes > 1;
     // Every picture is RGB by now; alpha comes from the type or from tRNS.
     const bool withAlpha =
         (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    if (merged) {
+        png_set_bgr(png);
+        if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
     png_read_update_info(png, info);
 
     const int resultType = png_get_color_type(png, info);
     if (resultType != (withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB))
         return kErrCannotLoadPicture;
     const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) return kErrCannotLoadPicture;
+    const size_t rowBytes = static_cast<size_t>(w) * (merged || withAlpha ? 4 : 3);
+    if (png_get_rowbytes(png, info) != rowBytes) return kErrCannotLoadPicture;
     d->pixels = AllocPictureStore(w, h);
     if (!d->pixels) return kErrOutOfMemory;
     if (withAlpha) {
         d->alpha = AllocAlphaChannel(w, h, false);
         if (!d->alpha) return kErrOutOfMemory;
     }
-    for (int pass = 0; pass < passes; ++pass)
-        for (int32_t y = 0; y < h; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(d->pixels + static_cast<int64_t>(y) * w), nullptr);
-    png_read_end(png, nullptr);
-    if (withAlpha) {
-        const int64_t n = static_cast<int64_t>(w) * h;
-        for (int64_t i = 0; i < n; ++i) d->alpha->data[i] = static_cast<uint8_t>(d->pixels[i] >> 24);
+    if (merged) {
+        for (int pass = 0; pass < passes; ++pass)
+            for (int32_t y = 0; y < h; ++y)
+                png_read_row(png, reinterpret_cast<png_bytep>(d->pixels + static_cast<int64_t>(y) * w), nullptr);
+        if (withAlpha) {
+            const int64_t n = static_cast<int64_t>(w) * h;
+            for (int64_t i = 0; i < n; ++i) d->alpha->data[i] = static_cast<uint8_t>(d->pixels[i] >> 24);
+        }
+    } else {
+        d->row = static_cast<uint8_t*>(AllocRaw(rowBytes));
+        if (!d->row) return kErrOutOfMemory;
+        for (int32_t y = 0; y < h; ++y) {
+            png_read_row(png, d->row, nullptr);
+            uint32_t* out = d->pixels + static_cast<int64_t>(y) * w;
+            if (withAlpha)
+                RgbaRowToWords(d->row, out, d->alpha->data + static_cast<int64_t>(y) * w, w);
+            else
+                RgbRowToWords(d->row, out, w);
+        }
     }
+    png_read_end(png, nullptr);
     out->pixels = d->pixels;
     out->alpha = d->alpha;
     out->width = w;

@@ -43,6 +43,10 @@ TEST(BlendFormula, LevelBlendWeightsTheDestination) {
     EXPECT_EQ(out, 0x807F7Fu);
 }
 
+TEST(BlendKernels, BuildOptionSelectsTheBlitKernels) {
+    EXPECT_EQ(BlendKernelsUseSse2(), KAL_EXPECT_SSE2_KERNELS == 1);
+}
+
 #if defined(KAL_HAVE_SSE2_KERNELS)
 struct KernelCase {
     const char* name;

@@ -39,6 +39,29 @@ TEST(BltBitMap, CopiesTheRectangleOnly) {
     EXPECT_EQ(Px(*dst, 0, 0), 0xEEEEEEu);
 }
 
+TEST(BltBitMap, PictureOntoItselfInEitherDirection) {
+    struct Case { int32_t sx, sy, dx, dy; };
+    for (Case c : {Case{0, 0, 0, 2}, Case{0, 2, 0, 0}, Case{0, 0, 3, 1}, Case{3, 1, 0, 0}}) {
+        BitmapPtr pic = test::NumberedBitmap(9, 7);
+        BitmapPtr copy = test::NumberedBitmap(9, 7);
+        BltBitMap(pic.get(), c.sx, c.sy, pic.get(), c.dx, c.dy, 6, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(Px(*pic, c.dx + x, c.dy + y), Px(*copy, c.sx + x, c.sy + y))
+                    << c.sx << "," << c.sy << " -> " << c.dx << "," << c.dy << " at " << x << "," << y;
+    }
+}
+
+TEST(BltBitMap, RowLengthsAroundTheVectorWidth) {
+    for (int w : {1, 15, 16, 17, 33, 100}) {
+        BitmapPtr src = test::NumberedBitmap(w, 2);
+        BitmapPtr dst = test::SolidBitmap(w + 1, 2, 0xEEEEEE);
+        BltBitMap(src.get(), 0, 0, dst.get(), 1, 0, w, 2);
+        EXPECT_EQ(Px(*dst, 0, 1), 0xEEEEEEu) << w;
+        for (int x = 0; x < w; ++x) ASSERT_EQ(Px(*dst, x + 1, 1), Px(*src, x, 1)) << w << " " << x;
+    }
+}
+
 TEST(BltBitMap, RectanglesPastTheRecordsAreCut) {
     BitmapPtr src = test::NumberedBitmap(4, 4);
     BitmapPtr dst = test::SolidBitmap(4, 4, 0);

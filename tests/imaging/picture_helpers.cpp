@@ -65,10 +65,10 @@ bool ReadNetpbm(const std::string& path, Netpbm* out) {
 }
 
 void PutBE(std::vector<uint8_t>& v, uint32_t x, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    for (int i = bytes - 1; i >= 0; --i) v.push_back(static_cast<uint8_t>(uint64_t{x} >> (8 * i)));
 }
 void PutLE(std::vector<uint8_t>& v, uint32_t x, int bytes) {
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(uint64_t{x} >> (8 * i)));
 }
 void PutText(std::vector<uint8_t>& v, const char* text) {
     for (const char* p = text; *p; ++p) v.push_back(static_cast<uint8_t>(*p));
