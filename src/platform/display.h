@@ -39,6 +39,10 @@ extern DisplayState Display;
 // DisplayBackground as the layers and drawing code know it.
 Bitmap* DisplayBackground();
 
+// Points the blits' window drawing (a null destination bitmap) at the
+// display window (OpenDisplay does it).
+void InstallDisplayWindowHooks();
+
 // Copies a rectangle of a 32-bit bitmap to the display window.
 void PresentBitmap(const Bitmap* bitmap, int sx, int sy, int dx, int dy, int width, int height);
 // Redraws the whole window from the current picture.

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace kal {
 
