@@ -81,5 +81,7 @@ Bitmap* GrabScreen(int x, int y, int width, int height);
 
 // Smallest outer width of a framed window.
 inline constexpr int kMinimumFramedWidth = 112;
+// Largest display width and height (what window systems can show).
+inline constexpr int kMaximumDisplaySize = 16384;
 
 }  // namespace kal

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/main_requests.h"
@@ -33,8 +35,14 @@ struct Handoff {
 
 Handoff g_handoff;
 
-void ResizeBuffer(Handoff& s, int w, int h) {
-    std::vector<uint32_t> next(static_cast<size_t>(w) * h, 0);
+// False when memory runs out (the buffer stays as it was).
+bool ResizeBuffer(Handoff& s, int w, int h) {
+    std::vector<uint32_t> next;
+    try {
+        next.assign(static_cast<size_t>(w) * h, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int y = 0; y < std::min(h, s.height); ++y)
         std::memcpy(&next[static_cast<size_t>(y) * w], &s.buffer[static_cast<size_t>(y) * s.width],
                     sizeof(uint32_t) * std::min(w, s.width));
@@ -43,6 +51,7 @@ void ResizeBuffer(Handoff& s, int w, int h) {
     s.height = h;
     s.first = 0;
     s.last = h - 1;
+    return true;
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ void EditFrame(int frameW, int frameH, int firstRow, int lastRow,
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         if (frameW != s.width || frameH != s.height) {
-            ResizeBuffer(s, frameW, frameH);
+            if (!ResizeBuffer(s, frameW, frameH)) return;
             wake = !s.pending;
             s.pending = true;
             s.pendingFrame = s.frame;
