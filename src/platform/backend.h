@@ -132,7 +132,7 @@ public:
     virtual int CursorSize() = 0;
 
     // Shows a modal message box; the index of the pressed button, or -1
-    // when it was closed otherwise. Callable from the script thread.
+    // when it was closed otherwise.
     virtual int ShowMessageBox(const MessageBoxSpec& spec) = 0;
 
     // Reads a screen rectangle into pixels (0x00RRGGBB); false when the

@@ -89,6 +89,17 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
                 if (!r.initial.empty())
                     a.push_back("--filename=" + r.initial + (r.initial.back() == '/' ? "" : "/"));
                 break;
+            case DialogRequest::Message: {
+                static const char* kIcons[] = {"", "dialog-information", "dialog-error", "dialog-warning",
+                                               "dialog-question"};
+                a.push_back("--question");
+                a.push_back("--no-markup");
+                a.push_back("--switch");  // only our own buttons
+                a.push_back("--text=" + r.text);
+                if (r.icon >= 1 && r.icon <= 4) a.push_back(std::string("--icon-name=") + kIcons[r.icon]);
+                for (const std::string& b : r.buttons) a.push_back("--extra-button=" + b);
+                break;
+            }
             case DialogRequest::Entry:
                 a.push_back("--entry");
                 a.push_back("--text=" + r.text);
@@ -114,6 +125,24 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
                 a.push_back("--getexistingdirectory");
                 a.push_back(r.initial.empty() ? "." : NotAnOption(r.initial));
                 break;
+            case DialogRequest::Message: {
+                size_t n = r.buttons.size();
+                if (n <= 1) {
+                    a.push_back(r.icon == 2 ? "--error" : r.icon == 3 ? "--sorry" : "--msgbox");
+                    a.push_back(NotAnOption(r.text));
+                    if (n == 1) a.insert(a.end(), {"--ok-label", NotAnOption(r.buttons[0])});
+                } else if (n <= 3) {
+                    a.push_back(n == 2 ? "--yesno" : "--yesnocancel");
+                    a.push_back(NotAnOption(r.text));
+                    a.insert(a.end(), {"--yes-label", NotAnOption(r.buttons[0]), "--no-label", NotAnOption(r.buttons[1])});
+                    if (n == 3) a.insert(a.end(), {"--cancel-label", NotAnOption(r.buttons[2])});
+                } else {
+                    a.push_back("--menu");
+                    a.push_back(NotAnOption(r.text));
+                    for (size_t i = 0; i < n; ++i) a.insert(a.end(), {std::to_string(i), NotAnOption(r.buttons[i])});
+                }
+                break;
+            }
             case DialogRequest::Entry:
                 a.push_back(r.password ? "--password" : "--inputbox");
                 a.push_back(NotAnOption(r.text));
@@ -122,6 +151,27 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
         }
     }
     return a;
+}
+
+int PressedButton(DialogProgram program, const DialogRequest& r, const DialogOutcome& out) {
+    if (!out.ran) return -1;
+    int n = static_cast<int>(r.buttons.size());
+    if (program == DialogProgram::Zenity) {
+        // zenity names the extra button it was closed with.
+        for (int i = 0; i < n; ++i)
+            if (out.output == r.buttons[i]) return i;
+        return -1;
+    }
+    if (n > 3) {
+        char* end = nullptr;
+        long i = std::strtol(out.output.c_str(), &end, 10);
+        return out.accepted && *end == '\0' && i >= 0 && i < n ? static_cast<int>(i) : -1;
+    }
+    if (out.accepted) return 0;
+    int status = out.status;
+    if (n >= 2 && status == 1) return 1;
+    if (n == 3 && status == 2) return 2;
+    return -1;
 }
 
 DialogOutcome RunDialog(const std::vector<std::string>& argv) {
@@ -158,7 +208,8 @@ DialogOutcome RunDialog(const std::vector<std::string>& argv) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    out.accepted = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    out.accepted = out.status == 0;
     while (!out.output.empty() && (out.output.back() == '\n' || out.output.back() == '\r')) out.output.pop_back();
     return out;
 }

@@ -16,6 +16,7 @@ DialogProgram FindDialogProgram(std::string* path);
 struct DialogOutcome {
     bool ran = false;       // the program could be started
     bool accepted = false;  // it ended with status 0
+    int status = -1;        // its exit status
     std::string output;     // its standard output, without the final line feed
 };
 
@@ -24,16 +25,22 @@ struct DialogOutcome {
 DialogOutcome RunDialog(const std::vector<std::string>& argv);
 
 struct DialogRequest {
-    enum Kind { OpenFile, SaveFile, Directory, Entry } kind = Entry;
+    enum Kind { OpenFile, SaveFile, Directory, Entry, Message } kind = Entry;
     std::string title;
     std::string text;          // Entry: the prompt
     std::string initial;       // path or default text
     std::vector<std::string> patterns;  // "*.jpg", ...
     bool multiple = false;
     bool password = false;
+    std::vector<std::string> buttons;  // Message: the labels, left to right
+    int icon = 0;                      // Message: 1 information, 2 error, 3 warning, 4 question
 };
 
 // The argument vector for the program (without argv[0]).
 std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& request);
+
+// The button (index from the left) a message dialog's outcome names, -1
+// when it was closed.
+int PressedButton(DialogProgram program, const DialogRequest& request, const DialogOutcome& outcome);
 
 }  // namespace kal

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "commands/args.h"
+#include "commands/library_list.h"
 #include "imaging/bgpic.h"
 #include "imaging/position.h"
 #include "platform/backend.h"
@@ -20,87 +22,14 @@ namespace {
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-ErrorCode NeedArgs(ScriptState* L, int min, int max) {
-    int n = GetTop(L);
-    if (n < min) return kErrNotEnoughArguments;
-    if (max >= 0 && n > max) return kErrTooManyArguments;
-    return kOk;
-}
-
-ErrorCode NumberArg(ScriptState* L, int n, double* out) {
-    int t = TypeAt(L, n);
-    if (t == kTypeNil) {
-        *out = 0;
-        return kOk;
-    }
-    if (t == kTypeNumber || (t == kTypeString && ToStringAt(L, n))) {
-        char* end = nullptr;
-        if (t == kTypeNumber) {
-            *out = ToNumberAt(L, n);
-            return kOk;
-        }
-        const char* s = ToStringAt(L, n);
-        double v = std::strtod(s, &end);
-        if (end != s && *end == '\0') {
-            *out = v;
-            return kOk;
-        }
-    }
-    SetErrorArgNumber(n);
-    return kErrNumberExpected;
-}
-
-ErrorCode SizeArg(ScriptState* L, int n, SizeArgument* out) {
-    int t = TypeAt(L, n);
-    if (t == kTypeString) {
-        out->isText = true;
-        out->text = ToStringAt(L, n);
-        return kOk;
-    }
-    if (t == kTypeNumber || t == kTypeNil) {
-        out->number = t == kTypeNil ? 0 : ToNumberAt(L, n);
-        return kOk;
-    }
-    SetErrorArgNumber(n);
-    return 1182;  // "String or number expected in argument %ld!"
-}
-
 }  // namespace
 
-ErrorCode ResolveSizeArgument(const SizeArgument& arg, int base, int position, int* out) {
-    if (!arg.isText) {
-        *out = static_cast<int>(arg.number);
-        return kOk;
-    }
-    const char* s = arg.text ? arg.text : "";
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s) {
-        SetErrorArgNumber(position);
-        return 1183;  // "Invalid percent format in argument %ld!"
-    }
-    if (*end == '%') {
-        if (v < 0) {
-            SetErrorArgNumber(position);
-            return 1183;
-        }
-        *out = static_cast<int>(v * base / 100);
-    } else {
-        *out = static_cast<int>(v);
-    }
-    return kOk;
-}
-
-ErrorCode ChangeDisplaySize(ScriptState* L, const SizeArgument& width, const SizeArgument& height, int mode) {
-    if (Geometry.minimised) return 1299;
-    BGPic* pic = Display.open ? FindBGPic(Display.displayedBGPic) : nullptr;
-    if (!pic) {
+ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
+    if (Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
+    if (!Display.open || !FindBGPic(Display.displayedBGPic)) {
         SetErrorArgNumber(Display.displayedBGPic);
         return 1176;
     }
-    int w, h;
-    if (ErrorCode e = ResolveSizeArgument(width, Display.width, 1, &w)) return e;
-    if (ErrorCode e = ResolveSizeArgument(height, Display.height, 2, &h)) return e;
     if (w == kKeepAspectRatio && h == kKeepAspectRatio) return 1055;
     double ratio = static_cast<double>(Display.width) / Display.height;
     if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);
@@ -110,7 +39,7 @@ ErrorCode ChangeDisplaySize(ScriptState* L, const SizeArgument& width, const Siz
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);
-        return 1085;
+        return 1085;  // "Unable to change display size to %s !"
     }
     return ResizeDisplay(L, w, h, true, mode);
 }
@@ -118,9 +47,7 @@ ErrorCode ChangeDisplaySize(ScriptState* L, const SizeArgument& width, const Siz
 ErrorCode SetDisplayTitle(const char* title, size_t length) {
     if (length > 255) return 1055;
     std::string text(title ? title : "", length);
-    if (Display.settings) {
-        std::memcpy(Display.settings->title, text.c_str(), length + 1);
-    }
+    if (Display.settings) std::memcpy(Display.settings->title, text.c_str(), length + 1);
     RunOnMain([&] { TheBackend()->SetTitle(text); });
     return kOk;
 }
@@ -150,48 +77,40 @@ ErrorCode ShowDisplay() {
 }
 
 int CmdChangeDisplaySize(ScriptState* L) {
-    if (ErrorCode e = NeedArgs(L, 2, 4)) return e;
-    SizeArgument w, h;
-    if (ErrorCode e = SizeArg(L, 1, &w)) return e;
-    if (ErrorCode e = SizeArg(L, 2, &h)) return e;
-    double mode = 0, ignored = 0;
-    if (GetTop(L) >= 3)
-        if (ErrorCode e = NumberArg(L, 3, &mode)) return e;
-    if (GetTop(L) >= 4)
-        if (ErrorCode e = NumberArg(L, 4, &ignored)) return e;
-    return ChangeDisplaySize(L, w, h, static_cast<int>(mode));
+    CheckArgs(L, 2, 4);
+    if (Geometry.minimised) return 1299;
+    int w = CheckPercent(L, 1, Display.width, true);
+    int h = CheckPercent(L, 2, Display.height, true);
+    int mode = OptInteger(L, 3, 0);
+    OptNumber(L, 4, 0);  // accepted, not used on this platform
+    return ChangeDisplaySize(L, w, h, mode);
 }
 
 int CmdSetTitle(ScriptState* L) {
-    if (ErrorCode e = NeedArgs(L, 1, 1)) return e;
-    const char* s = ToStringAt(L, 1);
-    if (TypeAt(L, 1) == kTypeNil) s = "";
-    if (!s) {
-        SetErrorArgNumber(1);
-        return kErrStringExpected;
-    }
-    return SetDisplayTitle(s, TypeAt(L, 1) == kTypeNil ? 0 : StringLengthAt(L, 1));
+    CheckArgs(L, 1, 1);
+    size_t length = 0;
+    const char* title = CheckString(L, 1, &length);
+    return SetDisplayTitle(title, length);
 }
 
 int CmdMoveDisplay(ScriptState* L) {
-    if (ErrorCode e = NeedArgs(L, 2, 2)) return e;
-    double x, y;
-    if (ErrorCode e = NumberArg(L, 1, &x)) return e;
-    if (ErrorCode e = NumberArg(L, 2, &y)) return e;
-    return MoveDisplay(static_cast<int>(x), static_cast<int>(y));
+    CheckArgs(L, 2, 2);
+    int x = CheckInteger(L, 1);
+    int y = CheckInteger(L, 2);
+    return MoveDisplay(x, y);
 }
 
 int CmdHideDisplay(ScriptState* L) {
-    if (ErrorCode e = NeedArgs(L, 0, 0)) return e;
+    CheckArgs(L, 0, 0);
     return HideDisplay();
 }
 
 int CmdShowDisplay(ScriptState* L) {
-    if (ErrorCode e = NeedArgs(L, 0, 0)) return e;
+    CheckArgs(L, 0, 0);
     return ShowDisplay();
 }
 
-const DisplayCommandEntry kDisplayCommands[] = {
+const CommandEntry kDisplayCommands[] = {
     {"ChangeDisplaySize", CmdChangeDisplaySize},
     {"SetTitle", CmdSetTitle},
     {"MoveDisplay", CmdMoveDisplay},
@@ -199,5 +118,11 @@ const DisplayCommandEntry kDisplayCommands[] = {
     {"ShowDisplay", CmdShowDisplay},
     {nullptr, nullptr},
 };
+
+namespace {
+constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
+}
+
+extern const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants};
 
 }  // namespace kal

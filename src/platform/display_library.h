@@ -4,6 +4,7 @@
 // arguments and are what the command table registers.
 #pragma once
 
+#include "commands/command_list.h"
 #include "runtime/error_codes.h"
 #include "vm/api.h"
 
@@ -11,19 +12,8 @@ namespace kal {
 
 inline constexpr int kKeepAspectRatio = 100000;  // #KEEPASPRAT
 
-// A width or height argument: a number, or a text such as "50%".
-struct SizeArgument {
-    bool isText = false;
-    double number = 0;
-    const char* text = nullptr;
-};
-
-// The size argument against base (the current size); 1183 with
-// ErrorArgNumber = position for a bad percent text.
-ErrorCode ResolveSizeArgument(const SizeArgument& arg, int base, int position, int* out);
-
-ErrorCode ChangeDisplaySize(ScriptState* L, const SizeArgument& width, const SizeArgument& height,
-                            int mode);
+// width and height already resolved from numbers or percentages.
+ErrorCode ChangeDisplaySize(ScriptState* L, int width, int height, int mode);
 ErrorCode SetDisplayTitle(const char* title, size_t length);
 ErrorCode MoveDisplay(int x, int y);
 ErrorCode HideDisplay();
@@ -35,11 +25,7 @@ int CmdMoveDisplay(ScriptState* L);
 int CmdHideDisplay(ScriptState* L);
 int CmdShowDisplay(ScriptState* L);
 
-struct DisplayCommandEntry {
-    const char* name;
-    CommandFn handler;
-};
 // The library's table, ended by a null name.
-extern const DisplayCommandEntry kDisplayCommands[];
+extern const CommandEntry kDisplayCommands[];
 
 }  // namespace kal

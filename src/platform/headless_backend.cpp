@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "runtime/error_state.h"
 #include "imaging/picture_file.h"
 
 namespace kal {
@@ -40,6 +41,7 @@ ErrorCode HeadlessBackend::Init() {
     if (const char* all = std::getenv("KALIMBRA_SAVE_FRAMES")) saveAll_ = std::string(all) == "1";
     if (const char* path = std::getenv("KALIMBRA_EVENTS")) {
         std::ifstream in(path);
+        SetErrorArgText(path);
         if (!in) {
             std::fprintf(stderr, "Cannot read the event script %s\n", path);
             return 1045;  // "Cannot read file %s !"

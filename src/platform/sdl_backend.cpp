@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/dialog_program.h"
+#include "platform/x11_screen_grab.h"
 
 namespace kal {
 
@@ -154,34 +156,31 @@ void SdlBackend::WarpPointer(int x, int y) {
 
 void SdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+bool SdlBackend::GrabScreen(int x, int y, int width, int height, uint32_t* pixels) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0 && GrabX11Screen(x, y, width, height, pixels);
+}
+
 int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
-    std::vector<SDL_MessageBoxButtonData> buttons(spec.buttons.size());
-    for (size_t i = 0; i < spec.buttons.size(); ++i) {
-        buttons[i].buttonid = static_cast<int>(i);
-        buttons[i].text = spec.buttons[i].c_str();
-        buttons[i].flags = 0;
-        if (static_cast<int>(i) == spec.defaultButton)
-            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (static_cast<int>(i) == spec.escapeButton)
-            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    }
-    SDL_MessageBoxData data;
-    SDL_zero(data);
-    data.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    if (spec.icon == 2) data.flags |= SDL_MESSAGEBOX_ERROR;
-    else if (spec.icon == 3) data.flags |= SDL_MESSAGEBOX_WARNING;
-    else if (spec.icon == 1 || spec.icon == 4) data.flags |= SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_;
-    data.title = spec.title.c_str();
-    data.message = spec.text.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "Cannot show a message box: %s\n", SDL_GetError());
+    // The desktop's dialog program, started with posix_spawn: the window
+    // system's own message box forks without exec, which can hang a
+    // process that runs other threads, as the player always does.
+    DialogRequest r;
+    r.kind = DialogRequest::Message;
+    r.title = spec.title;
+    r.text = spec.text;
+    r.buttons = spec.buttons;
+    r.icon = spec.icon;
+    std::string path;
+    DialogProgram program = FindDialogProgram(&path);
+    if (program == DialogProgram::None) {
+        std::fprintf(stderr, "No dialog program (zenity or kdialog) is installed: the message \"%s\" "
+                             "counts as closed\n", spec.title.c_str());
         return -1;
     }
-    return pressed;
+    std::vector<std::string> argv{path};
+    for (std::string& a : DialogArguments(program, r)) argv.push_back(std::move(a));
+    return PressedButton(program, r, RunDialog(argv));
 }
 
 }  // namespace kal

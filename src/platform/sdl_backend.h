@@ -1,8 +1,8 @@
 // The SDL2 backend: a real window drawn through a renderer and a streaming
 // texture in SDL_PIXELFORMAT_RGB888 (exactly the display's 0x00RRGGBB),
 // the backfill as a second window (or, full screen, as the letterbox
-// behind the display), SDL's event queue for input and wake-ups, and SDL's
-// message box.
+// behind the display), SDL's event queue for input and wake-ups, and the
+// desktop's dialog program for message boxes.
 //
 // Environment: KALIMBRA_SCALE=N enlarges a window N times (1..8, sharp
 // pixels); KALIMBRA_FULLSCREEN_SCALE=fit scales full screens by any factor
@@ -51,6 +51,7 @@ public:
     void ShowPointer(bool show) override;
     int CursorSize() override { return 32; }
     int ShowMessageBox(const MessageBoxSpec& spec) override;
+    bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
 
 private:
     void Translate(const SDL_Event& e, InputEvent& ev);

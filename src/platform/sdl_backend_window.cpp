@@ -47,15 +47,22 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
     if (wantShape) {
         window_ = SDL_CreateShapedWindow(spec.title.c_str(), spec.x, spec.y, w, h, flags);
         shaped_ = window_ != nullptr;
-        if (!window_)
-            std::fprintf(stderr, "This window system cannot shape windows; the display stays rectangular\n");
     }
-    if (!window_) {
-        if (spec.fullScreen)
-            flags |= (spec.modeSwitch && modeSwitchAllowed_) ? SDL_WINDOW_FULLSCREEN
-                                                             : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, w, h, flags);
+    int x = spec.x, y = spec.y;
+    if (!window_ && spec.fullScreen) {
+        flags |= (spec.modeSwitch && modeSwitchAllowed_) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Created over the whole screen, so that it covers it also where
+        // no window manager makes it full screen.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            x = bounds.x;
+            y = bounds.y;
+            w = bounds.w;
+            h = bounds.h;
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
     }
+    if (!window_) window_ = SDL_CreateWindow(spec.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
         return 1010;  // "Unable to open window!"
@@ -68,6 +75,14 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
             return 1004;  // "Error opening screen!"
         }
     }
+    if (shaped_ && !SetShape(spec.shape, spec.width, spec.height)) {
+        std::fprintf(stderr, "This window system cannot shape windows (%s); the display stays rectangular\n",
+                     SDL_GetError());
+        SDL_DestroyWindow(window_);
+        shaped_ = false;
+        window_ = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, w, h, flags);
+        if (!window_) return 1010;
+    }
     renderer_ = MakeRenderer(window_, vsync_);
     if (!renderer_ || !MakeTexture(spec.width, spec.height)) {
         std::fprintf(stderr, "Cannot draw into the window: %s\n", SDL_GetError());
@@ -76,8 +91,6 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
     }
     if (spec.fullScreen && !backfillPixels_.empty())
         backdrop_ = StaticTexture(renderer_, backfillPixels_.data(), backfillW_, backfillH_);
-    if (shaped_ && !SetShape(spec.shape, spec.width, spec.height))
-        std::fprintf(stderr, "Cannot shape the window; it stays rectangular\n");
     minimised_ = false;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);

@@ -98,3 +98,49 @@ TEST(DialogArguments, PassPatternModeAndPathThrough) {
 
 }  // namespace
 }  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST(DialogMessages, ButtonsPassedThroughAndTheAnswerMapped) {
+    DialogRequest r;
+    r.kind = DialogRequest::Message;
+    r.text = "<b>Proceed?</b>";
+    r.buttons = {"Yes", "No", "Maybe"};
+    r.icon = 3;
+    auto z = DialogArguments(DialogProgram::Zenity, r);
+    EXPECT_TRUE(Has(z, "--no-markup"));  // the script's text is shown as it is
+    EXPECT_TRUE(Has(z, "--switch"));
+    EXPECT_TRUE(Has(z, "--extra-button=Maybe"));
+    EXPECT_TRUE(Has(z, "--icon-name=dialog-warning"));
+    auto outcome = [](int status, const char* out) {
+        DialogOutcome o;
+        o.ran = true;
+        o.status = status;
+        o.accepted = status == 0;
+        o.output = out;
+        return o;
+    };
+    struct Case {
+        DialogProgram program;
+        DialogOutcome out;
+        int pressed;
+    } cases[] = {
+        {DialogProgram::Zenity, outcome(1, "No"), 1},
+        {DialogProgram::Zenity, outcome(1, "Maybe"), 2},
+        {DialogProgram::Zenity, outcome(1, ""), -1},  // closed
+        {DialogProgram::KDialog, outcome(0, ""), 0},
+        {DialogProgram::KDialog, outcome(1, ""), 1},
+        {DialogProgram::KDialog, outcome(2, ""), 2},
+        {DialogProgram::KDialog, outcome(255, ""), -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PressedButton(c.program, r, c.out), c.pressed) << c.out.output;
+    r.buttons = {"a", "b", "c", "d"};
+    EXPECT_EQ(PressedButton(DialogProgram::KDialog, r, outcome(0, "3")), 3);  // a menu for more than three
+    EXPECT_EQ(PressedButton(DialogProgram::KDialog, r, outcome(0, "9")), -1);
+    EXPECT_TRUE(Has(DialogArguments(DialogProgram::KDialog, r), "--menu"));
+    EXPECT_FALSE(PressedButton(DialogProgram::Zenity, r, DialogOutcome{}) >= 0);
+}
+
+}  // namespace
+}  // namespace kal

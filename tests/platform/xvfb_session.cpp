@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,40 +37,56 @@ unsigned long Search(::Display* d, Window w, const std::string& title) {
 }  // namespace
 
 XvfbSession::XvfbSession(int width, int height) {
-    for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        struct stat st;
-        if (stat(lock.c_str(), &st) == 0) continue;
-        display_ = ":" + std::to_string(n);
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const char* argv[] = {"Xvfb", display_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 1, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", 1, 0);
-        pid_t pid;
-        int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        if (rc != 0) return;
-        for (int i = 0; i < 100; ++i) {
-            if (::Display* d = XOpenDisplay(display_.c_str())) {
-                XCloseDisplay(d);
-                pid_ = pid;
-                break;
-            }
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid) break;  // display taken meanwhile
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (pid_ <= 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+    // Xvfb picks a free display itself and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                          "-nolisten", "tcp", "-noreset", nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 1, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", 1, 0);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return;
     }
-    if (pid_ > 0) setenv("DISPLAY", display_.c_str(), 1);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return;
+    }
+    pid_ = pid;
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+}
+
+bool XvfbSession::ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb) {
+    if (!ownDisplay_) ownDisplay_ = XOpenDisplay(display_.c_str());
+    auto* d = static_cast<::Display*>(ownDisplay_);
+    if (!d) return false;
+    XSetWindowAttributes a{};
+    a.background_pixel = rgb;
+    a.override_redirect = True;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return true;
 }
 
 XvfbSession::~XvfbSession() {
+    if (ownDisplay_) XCloseDisplay(static_cast<::Display*>(ownDisplay_));
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
