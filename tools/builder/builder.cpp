@@ -44,7 +44,7 @@ std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path) {
     return bytes;
 }
 
-BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files) {
+BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files, bool linkEverything) {
     BuildResult result;
     result.compiled = std::move(compiled);
     const compiler::CompileResult& c = result.compiled;
@@ -63,7 +63,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
         if (d.name.empty()) continue;
         applet::LinkedFile lf;
         lf.name = d.name;
-        if (d.link) {
+        if (d.link || (linkEverything && d.record.type != applet::DeclType::Key)) {
             std::optional<std::vector<uint8_t>> bytes = read(d.path);
             if (!bytes) {
                 compiler::CompileError e;
@@ -113,7 +113,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
 }
 
 BuildResult BuildApplet(const std::string& sourcePath, const BuildOptions& options) {
-    return WriteApplet(compiler::Compile(sourcePath, options.compile), options.files);
+    return WriteApplet(compiler::Compile(sourcePath, options.compile), options.files, options.linkEverything);
 }
 
 }  // namespace kal::builder
