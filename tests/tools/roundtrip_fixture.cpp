@@ -87,7 +87,7 @@ void RoundTrip::SetUp() {
     L = OpenState();
     ASSERT_NE(L, nullptr);
     const std::pair<const char*, CommandFn> commands[] = {
-        {"out", OutCommand}, {"debugprint", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}, {"again", AgainCommand}};
+        {"out", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}, {"again", AgainCommand}};
     for (const auto& [name, fn] : commands) {
         PushCommand(L, fn, 0);
         SetGlobal(L, name);
