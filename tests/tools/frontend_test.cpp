@@ -76,6 +76,19 @@ TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
     EXPECT_EQ(r.err, "");
 }
 
+// #NAME comes from the player's own constant tables at compile time.
+TEST(Frontend, ConstantsAreThePlayersOwn) {
+    TempDir dir;
+    dir.Write("c.kls", "DebugPrint(#TICKS, #MILLISECONDS, #PRGTYPE_PROGRAM)\n");
+    ProcessResult r = Kalimbra({"run", "c.kls", "-QUIET"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "2 1 2\n");
+    dir.Write("bad.kls", "x = #NO_SUCH_CONSTANT\n");
+    r = Kalimbra({"build", "bad.kls"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, "bad.kls:1: error 1042: Constant not found!\n");
+}
+
 // The examples, built by the examples target, played by the player.
 TEST(Frontend, ExamplesPlayAndPrintWhatTheyShow) {
     struct Example {
