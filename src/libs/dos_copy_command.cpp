@@ -59,7 +59,9 @@ int CopyFileCommand(ScriptState* L) {
         if (IsWithin(into, from)) return kErrWrongUsage;
         r = copier.Tree(from, into);
     } else {
-        r = copier.File(from, JoinPath(into, newName.empty() ? FilePart(from.c_str()) : FilePart(newName.c_str())));
+        // The name is matched without regard to case like any other.
+        const char* name = newName.empty() ? FilePart(from.c_str()) : FilePart(newName.c_str());
+        r = copier.File(from, ResolveDosPath(JoinPath(destination, name)));
     }
     return r == kCopyStop ? 0 : r;
 }

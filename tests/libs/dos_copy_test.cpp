@@ -65,6 +65,14 @@ TEST_F(Copying, TreesAreCopiedBelowTheDestinationWithHiddenFiles) {
     EXPECT_EQ(Stat("dst/sub").st_mtime, Stat("src/sub").st_mtime);
 }
 
+TEST_F(Copying, AFileCopiedOntoItselfKeepsItsContents) {
+    dir.Write("d/a.txt", "precious");
+    Run("CopyFile(\"d/a.txt\", \"d\")\nCopyFile(\"d/a.txt\", \"D\", \"A.txt\")\nout(err())\n");
+    EXPECT_EQ(code, 0) << message;
+    EXPECT_EQ(ReadFileText(dir.File("d/a.txt")), "precious");
+    EXPECT_EQ(Names("d"), std::vector<std::string>{"a.txt"}) << "the new name matches a.txt without regard to case";
+}
+
 struct RefusedCopy {
     const char* name;
     const char* script;
