@@ -24,8 +24,8 @@ namespace {
 
 constexpr double kNoSize = 4294967295.0;
 
-// Renames without replacing an existing file (as the system this library
-// was made for does).
+// Renames without replacing an existing file: a rename never destroys
+// another file.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
