@@ -9,7 +9,6 @@
 #include "libs/dos_copy.h"
 #include "libs/dos_errors.h"
 #include "libs/dos_examine.h"
-#include "libs/dos_files.h"
 #include "libs/dos_listing.h"
 #include "libs/dos_paths.h"
 #include "runtime/file_layer.h"

@@ -13,6 +13,7 @@
 #include "libs/dos_process.h"
 #include "libs/dos_volume.h"
 #include "runtime/error_state.h"
+#include "runtime/file_layer.h"
 
 namespace kal {
 namespace {
