@@ -1,0 +1,180 @@
+// Plain copy, masked copy, template fill and solid fill.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "imaging/blit.h"
+#include "imaging/color.h"
+#include "imaging/copy_kernels.h"
+#include "imaging/rect_fit.h"
+#include "imaging/window_hooks.h"
+
+namespace kal {
+
+namespace {
+
+uint8_t* PixelAt(const Bitmap& b, int32_t x, int32_t y) {
+    return b.pixels + static_cast<int64_t>(y) * b.bytesPerRow + static_cast<int64_t>(x) * b.bytesPerPixel;
+}
+
+bool SupportedDepth(const Bitmap& b) {
+    return b.bytesPerPixel == 2 || b.bytesPerPixel == 3 || b.bytesPerPixel == 4;
+}
+
+// Stores a converted pixel value at p in the bitmap's depth (3-byte values
+// most significant byte first).
+void StoreValue(uint8_t* p, int32_t bpp, uint32_t v) {
+    if (bpp == 4) {
+        std::memcpy(p, &v, 4);
+    } else if (bpp == 2) {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+    } else {
+        p[0] = static_cast<uint8_t>(v >> 16);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v);
+    }
+}
+
+// Copies w 32-bit pixels where the mask bits starting at bit (7 - x0 % 8)
+// of m are 1; whole bytes of 0 or 0xFF are handled eight pixels at a time.
+void MaskedRow32(const uint32_t* s, uint32_t* d, const uint8_t* m, int32_t x0, int32_t w) {
+    m += x0 >> 3;
+    unsigned bit = 0x80u >> (x0 & 7);
+    int32_t i = 0;
+    while (i < w) {
+        if (bit == 0x80u && w - i >= 8) {
+            const uint8_t b = *m;
+            if (b == 0xFF) {
+                std::memcpy(d + i, s + i, 32);
+            } else if (b != 0) {
+                for (int k = 0; k < 8; ++k)
+                    if (b & (0x80u >> k)) d[i + k] = s[i + k];
+            }
+            i += 8;
+            ++m;
+            continue;
+        }
+        if (*m & bit) d[i] = s[i];
+        ++i;
+        bit >>= 1;
+        if (!bit) {
+            bit = 0x80u;
+            ++m;
+        }
+    }
+}
+
+}  // namespace
+
+void BltBitMap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx, int32_t dy,
+               int32_t w, int32_t h) {
+    if (!src || w <= 0 || h <= 0) return;
+    if (!dst) {
+        WindowPresent(src, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!SupportedDepth(*dst) || src->bytesPerPixel != dst->bytesPerPixel) return;
+    if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
+    // Overlapping rows (a picture copied onto itself) go through memmove.
+    const bool overlap = src->pixels == dst->pixels;
+    if (dst->bytesPerPixel == 4 && !overlap) {
+        for (int32_t j = 0; j < h; ++j) CopyRow(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, w);
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * dst->bytesPerPixel;
+    if (overlap && dy > sy) {  // copy bottom-up so no row is overwritten before it is read
+        for (int32_t j = h - 1; j >= 0; --j)
+            std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
+        return;
+    }
+    for (int32_t j = 0; j < h; ++j)
+        std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
+}
+
+void BltMask(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx, int32_t dy,
+             int32_t w, int32_t h, const Mask* mask) {
+    if (!dst) {
+        std::fputs("ERROR! BLTMASK() CALLED WITH DST=NULL!\n", stdout);
+        return;
+    }
+    if (!src || !mask || w <= 0 || h <= 0 || !SupportedDepth(*dst) ||
+        src->bytesPerPixel != dst->bytesPerPixel)
+        return;
+    if (!FitRect(sx, sy, dx, dy, w, h, std::min(src->width, mask->width),
+                 std::min(src->height, mask->height), dst->width, dst->height))
+        return;
+    const int32_t bpp = dst->bytesPerPixel;
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* m = mask->data + static_cast<int64_t>(sy + j) * mask->bytesPerRow;
+        if (bpp == 4) {
+            MaskedRow32(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, m, sx, w);
+            continue;
+        }
+        const uint8_t* s = PixelAt(*src, sx, sy + j);
+        uint8_t* d = PixelAt(*dst, dx, dy + j);
+        for (int32_t i = 0; i < w; ++i) {
+            const int32_t x = sx + i;
+            if (m[x >> 3] & (0x80u >> (x & 7))) std::memcpy(d + i * bpp, s + i * bpp, bpp);
+        }
+    }
+}
+
+void BltTemplate(const Mask* templ, int32_t tx, int32_t ty, Bitmap* dst, int32_t dx, int32_t dy,
+                 int32_t w, int32_t h, uint32_t rgb) {
+    if (!dst) {
+        std::fputs("ERROR! BLTTEMPLATE() CALLED WITH DST=NULL!\n", stdout);
+        return;
+    }
+    if (!templ || w <= 0 || h <= 0 || !SupportedDepth(*dst)) return;
+    if (!FitRect(tx, ty, dx, dy, w, h, templ->width, templ->height, dst->width, dst->height)) return;
+    const int32_t bpp = dst->bytesPerPixel;
+    const uint32_t value = ColorToPixel(rgb, dst->pixelFormat);
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* m = templ->data + static_cast<int64_t>(ty + j) * templ->bytesPerRow + (tx >> 3);
+        unsigned bit = 0x80u >> (tx & 7);
+        uint8_t* d = PixelAt(*dst, dx, dy + j);
+        uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
+        for (int32_t i = 0; i < w; ++i) {
+            if (*m & bit) {
+                if (bpp == 4)
+                    d32[i] = value;
+                else
+                    StoreValue(d + i * bpp, bpp, value);
+            }
+            bit >>= 1;
+            if (!bit) {
+                bit = 0x80u;
+                ++m;
+            }
+        }
+    }
+}
+
+void FillRect(Bitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) {
+    if (w <= 0 || h <= 0) return;
+    if (!dst) {
+        WindowFill(x, y, w, h, rgb);
+        return;
+    }
+    if (!SupportedDepth(*dst) || !FitRect(x, y, w, h, dst->width, dst->height)) return;
+    const uint32_t value = ColorToPixel(rgb, dst->pixelFormat);
+    const int32_t bpp = dst->bytesPerPixel;
+    for (int32_t j = 0; j < h; ++j) {
+        uint8_t* d = PixelAt(*dst, x, y + j);
+        if (bpp == 4) {
+            uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
+            for (int32_t i = 0; i < w; ++i) d32[i] = value;
+        } else if (bpp == 2) {
+            // Two pixels at a time with a doubled word, then an odd one.
+            const uint32_t doubled = (value & 0xFFFF) | ((value & 0xFFFF) << 16);
+            int32_t i = 0;
+            for (; i + 2 <= w; i += 2) std::memcpy(d + i * 2, &doubled, 4);
+            if (i < w) StoreValue(d + i * 2, 2, value);
+        } else {
+            for (int32_t i = 0; i < w; ++i) StoreValue(d + i * 3, 3, value);
+        }
+    }
+}
+
+}  // namespace kal

@@ -1,0 +1,44 @@
+// LoadPicture: open, recognise, decode, and hand the result to the caller.
+#include "imaging/picture_decoders.h"
+#include "imaging/picture_file.h"
+#include "runtime/error_state.h"
+#include "runtime/memory.h"
+
+namespace kal {
+
+ErrorCode LoadPicture(LoadPictureRequest* req) {
+    req->pixels = nullptr;
+    req->alpha = nullptr;
+    req->transparentColour = -1;
+    req->width = req->height = 0;
+    SetErrorArgText(req->fileName ? req->fileName : "");
+    FileHandle* file = req->fileName ? FileOpen(req->fileName, kFileRead) : nullptr;
+    if (!file) return kErrCannotReadFile;
+
+    DecodedPicture pic;
+    ErrorCode err = kErrCannotLoadPicture;
+    switch (DetectPictureTypeOf(file)) {
+        case kPicTypeIlbm: err = ReadIlbm(file, &pic); break;
+        case kPicTypeJpeg: err = ReadJpeg(file, &pic); break;
+        case kPicTypePng: err = ReadPng(file, &pic); break;
+        case kPicTypeBmp: err = ReadBmp(file, &pic); break;
+        default: break;
+    }
+    FileClose(file);
+    if (err != kOk) return err;
+
+    if (!req->wantAlpha) {
+        FreeAlphaChannel(pic.alpha);
+        pic.alpha = nullptr;
+    } else if (!pic.alpha) {
+        FreeMem(pic.pixels);
+        return kErrNoAlphaChannel;
+    }
+    req->pixels = pic.pixels;
+    req->alpha = pic.alpha;
+    req->width = pic.width;
+    req->height = pic.height;
+    return kOk;
+}
+
+}  // namespace kal
