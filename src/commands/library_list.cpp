@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "commands/registration.h"
+#include "platform/display_library.h"
 
 namespace kal {
 
@@ -37,7 +38,7 @@ constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
 
 }  // namespace
 
-const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kNoCommands, kNoConstants};
+const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants};
 
 namespace {
 

@@ -65,7 +65,7 @@ bool Sections(const uint8_t* d, size_t n, size_t start, size_t* offset, size_t* 
                 if (!c.U32(&count)) return false;
                 for (uint32_t i = 0; i < count; ++i) {
                     uint32_t type;
-                    if (!c.U8(&type) || !c.Skip(36)) return false;
+                    if (!c.U8(&type) || !c.Skip(32)) return false;
                     size_t extra = type == 1 ? 10 : type == 2 ? (major >= 3 ? 1 : 0) : type == 5 ? 8 : type == 7 ? 12 : 0;
                     if (!c.Skip(extra)) return false;
                 }

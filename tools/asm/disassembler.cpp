@@ -167,6 +167,10 @@ std::string Disassemble(const uint8_t* data, size_t size) {
         RawBytes(out, data, size);
         return out;
     }
+    // Data that the writer would not reproduce byte for byte (a string whose
+    // terminator is not NUL) is listed for reading and kept as raw bytes.
+    std::vector<uint8_t> canonical = bytecode::WriteBytecode(header, main);
+    bool exact = canonical.size() == r.offset && std::equal(canonical.begin(), canonical.end(), data);
     Printer p;
     p.out = "; Kalimbra bytecode\n";
     const bytecode::Header def;
@@ -189,6 +193,20 @@ std::string Disassemble(const uint8_t* data, size_t size) {
     if (std::bit_cast<uint64_t>(header.testNumber) != std::bit_cast<uint64_t>(def.testNumber))
         p.out += ".testnumber " + FormatExactNumber(header.testNumber) + "\n";
     p.Function(main, 0);
+    if (!exact) {
+        std::string listing;
+        listing.swap(p.out);
+        std::string out = "; the data holds a string whose terminator is not NUL, so the listing below\n"
+                          "; is for reading only and the bytes follow as they are\n";
+        size_t start = 0;
+        while (start < listing.size()) {
+            size_t eol = listing.find('\n', start);
+            out += "; " + listing.substr(start, eol - start) + "\n";
+            start = eol + 1;
+        }
+        RawBytes(out, data, size);
+        return out;
+    }
     if (r.offset < size) {
         p.out += "; bytes after the main function\n";
         RawBytes(p.out, data + r.offset, size - r.offset);

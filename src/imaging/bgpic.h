@@ -1,0 +1,59 @@
+// Background pictures: the numbered full pictures one of which the display
+// shows. This holds the record and its registry with what the display
+// needs (creating a plain picture, finding, scaling, freeing); the bgpic
+// library's commands build on it.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/bitmap.h"
+#include "runtime/error_codes.h"
+
+namespace kal {
+
+// The script can never create a picture with this number; a displayed
+// picture the script frees lives on under it.
+inline constexpr int32_t kReservedBGPicId = 44975;
+
+struct BGPic {
+    BGPic* next = nullptr;
+    uint32_t* preloadPixels = nullptr;  // only while preloading
+    Bitmap* bitmap = nullptr;
+    Mask* mask = nullptr;               // from the transparent colour
+    int32_t width = 0, height = 0;
+    // The picture before any scaling, kept by the first scaling.
+    Bitmap* unscaledBitmap = nullptr;
+    Mask* unscaledMask = nullptr;
+    int32_t unscaledWidth = 0, unscaledHeight = 0;
+    int32_t transparentColour = -1;     // -1 = none
+    void* layers = nullptr;             // layer stack (owned by the layers library)
+    void* sprites = nullptr;            // sprites shown on this picture
+    int32_t id = 0;
+    void* buttons = nullptr;            // buttons of this picture
+    int32_t drawnInto = 0;
+    void* clipRegion = nullptr;         // active clip region
+};
+
+BGPic* FindBGPic(int32_t id);
+// Appends a record that takes ownership of the given pixels, bitmap and
+// mask. 1055 for the reserved number, 1000 when memory runs out.
+ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
+                        Bitmap* bitmap, int32_t transparentColour, Mask* mask);
+// A new picture filled with colour (0xRRGGBB), without transparency;
+// frees an existing picture with that number first.
+ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour);
+// Unlinks and frees the picture. 1176 when it does not exist.
+ErrorCode FreeBGPicById(int32_t id);
+void FreeAllBGPics();
+
+// Scales the picture to width x height from its unscaled copy (kept by the
+// first scaling, so repeated scalings never scale a scaled copy). Nearest
+// pixel; smooth is accepted for the interpolating scaler. 1000 leaves the
+// picture unchanged.
+ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth);
+
+// Gives every preloaded picture its bitmap (and mask from its transparent
+// colour) and frees the packed pixels; the display's opening calls it.
+ErrorCode FinishPreloadedBGPics();
+
+}  // namespace kal

@@ -1,0 +1,89 @@
+#include "platform/backfill.h"
+
+#include <algorithm>
+
+#include "imaging/position.h"
+
+namespace kal {
+
+namespace {
+
+BackfillBrushHooks g_hooks;
+
+int PlaceX(int x, int object, int area) {
+    if (x >= kPosCenter - kPosOffsetRange && x <= kPosCenter + kPosOffsetRange) return (area - object) / 2 + x - kPosCenter;
+    if (x >= kPosLeft - kPosOffsetRange && x <= kPosLeft + kPosOffsetRange) return x - kPosLeft;
+    if (x >= kPosRight - kPosOffsetRange && x <= kPosRight + kPosOffsetRange) return area - object + x - kPosRight;
+    return x;
+}
+
+int PlaceY(int y, int object, int area) {
+    if (y >= kPosCenter - kPosOffsetRange && y <= kPosCenter + kPosOffsetRange) return (area - object) / 2 + y - kPosCenter;
+    if (y >= kPosTop - kPosOffsetRange && y <= kPosTop + kPosOffsetRange) return y - kPosTop;
+    if (y >= kPosBottom - kPosOffsetRange && y <= kPosBottom + kPosOffsetRange) return area - object + y - kPosBottom;
+    return y;
+}
+
+// Copies the brush to (x, y), cut to the area, through its mask if any.
+void Place(const Bitmap& b, const Mask* m, int x, int y, int width, int height, uint32_t* out) {
+    for (int j = std::max(0, -y); j < b.height && y + j < height; ++j) {
+        const uint32_t* row = BitmapRow(b, j);
+        for (int i = std::max(0, -x); i < b.width && x + i < width; ++i)
+            if (!m || MaskBit(*m, i, j)) out[static_cast<size_t>(y + j) * width + x + i] = row[i] & 0xFFFFFF;
+    }
+}
+
+}  // namespace
+
+void SetBackfillBrushHooks(const BackfillBrushHooks* hooks) { g_hooks = hooks ? *hooks : BackfillBrushHooks{}; }
+const BackfillBrushHooks& CurrentBackfillBrushHooks() { return g_hooks; }
+
+void FillVerticalGradient(uint32_t* pixels, int width, int height, uint32_t start, uint32_t end) {
+    auto channel = [&](int shift, int j) {
+        int s = static_cast<int>((start >> shift) & 0xFF), e = static_cast<int>((end >> shift) & 0xFF);
+        return static_cast<uint32_t>(s + j * (e - s) / height) << shift;
+    };
+    for (int j = 0; j < height; ++j) {
+        uint32_t c = channel(16, j) | channel(8, j) | channel(0, j);
+        std::fill(pixels + static_cast<size_t>(j) * width, pixels + static_cast<size_t>(j + 1) * width, c);
+    }
+}
+
+ErrorCode FillBackfill(const BackfillSpec& spec, int width, int height, std::vector<uint32_t>* out) {
+    if (width <= 0 || height <= 0) return kErrOutOfMemory;
+    out->assign(static_cast<size_t>(width) * height, 0);
+    uint32_t* px = out->data();
+    auto solid = [&](int color) { std::fill(out->begin(), out->end(), static_cast<uint32_t>(color) & 0xFFFFFF); };
+    switch (spec.kind) {
+        case kBackfillColor:
+            solid(spec.color);
+            return kOk;
+        case kBackfillGradient:
+            FillVerticalGradient(px, width, height, static_cast<uint32_t>(spec.color), static_cast<uint32_t>(spec.endColor));
+            return kOk;
+        case kBackfillTexture: {
+            if (!spec.brush || spec.brush->width <= 0 || spec.brush->height <= 0) return 1173;
+            const Bitmap& b = *spec.brush;
+            for (int y = 0; y < height; ++y) {
+                const uint32_t* row = BitmapRow(b, y % b.height);
+                for (int x = 0; x < width; ++x) px[static_cast<size_t>(y) * width + x] = row[x % b.width] & 0xFFFFFF;
+            }
+            return kOk;
+        }
+        case kBackfillPicture: {
+            if (!spec.brush) return 1173;
+            if (spec.color == -1) solid(0);
+            else if (spec.endColor != -1)
+                FillVerticalGradient(px, width, height, static_cast<uint32_t>(spec.color), static_cast<uint32_t>(spec.endColor));
+            else solid(spec.color);
+            const Bitmap& b = *spec.brush;
+            Place(b, spec.brushMask, PlaceX(spec.pictureX, b.width, width), PlaceY(spec.pictureY, b.height, height), width,
+                  height, px);
+            return kOk;
+        }
+        default:
+            return kOk;
+    }
+}
+
+}  // namespace kal

@@ -1,0 +1,121 @@
+#include "platform/display_library.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/args.h"
+#include "imaging/bgpic.h"
+#include "imaging/position.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/display_window.h"
+#include "platform/main_requests.h"
+#include "platform/platform_state.h"
+#include "runtime/error_state.h"
+
+namespace kal {
+
+namespace {
+
+int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+}  // namespace
+
+ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
+    if (Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
+    if (!Display.open || !FindBGPic(Display.displayedBGPic)) {
+        SetErrorArgNumber(Display.displayedBGPic);
+        return 1176;
+    }
+    if (w == kKeepAspectRatio && h == kKeepAspectRatio) return 1055;
+    double ratio = static_cast<double>(Display.width) / Display.height;
+    if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);
+    else if (h == kKeepAspectRatio) h = RoundHalfUp(w / ratio);
+    if (w <= 0 || h <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    if (!Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumFramedWidth) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%dx%d", w, h);
+        SetErrorArgText(text);
+        return 1085;  // "Unable to change display size to %s !"
+    }
+    return ResizeDisplay(L, w, h, true, mode);
+}
+
+ErrorCode SetDisplayTitle(const char* title, size_t length) {
+    if (length > 255) return 1055;
+    std::string text(title ? title : "", length);
+    if (Display.settings) std::memcpy(Display.settings->title, text.c_str(), length + 1);
+    RunOnMain([&] { TheBackend()->SetTitle(text); });
+    return kOk;
+}
+
+ErrorCode MoveDisplay(int x, int y) {
+    if (Geometry.minimised) return 1299;
+    RunOnMain([&] {
+        int sw, sh;
+        ScreenSize(&sw, &sh);
+        int ox = ResolveX(x, Geometry.outerWidth, sw), oy = ResolveY(y, Geometry.outerHeight, sh);
+        TheBackend()->SetClientPosition(ox + Geometry.clientOffsetX, oy + Geometry.clientOffsetY);
+        UpdateGeometry();
+    });
+    return kOk;
+}
+
+ErrorCode HideDisplay() {
+    Geometry.minimised = 1;
+    RunOnMain([] { TheBackend()->Minimise(); });
+    return kOk;
+}
+
+ErrorCode ShowDisplay() {
+    Geometry.minimised = 0;
+    RunOnMain([] { TheBackend()->Restore(); });
+    return kOk;
+}
+
+int CmdChangeDisplaySize(ScriptState* L) {
+    CheckArgs(L, 2, 4);
+    if (Geometry.minimised) return 1299;
+    int w = CheckPercent(L, 1, Display.width, true);
+    int h = CheckPercent(L, 2, Display.height, true);
+    int mode = OptInteger(L, 3, 0);
+    OptNumber(L, 4, 0);  // accepted, not used on this platform
+    return ChangeDisplaySize(L, w, h, mode);
+}
+
+int CmdSetTitle(ScriptState* L) {
+    CheckArgs(L, 1, 1);
+    size_t length = 0;
+    const char* title = CheckString(L, 1, &length);
+    return SetDisplayTitle(title, length);
+}
+
+int CmdMoveDisplay(ScriptState* L) {
+    CheckArgs(L, 2, 2);
+    int x = CheckInteger(L, 1);
+    int y = CheckInteger(L, 2);
+    return MoveDisplay(x, y);
+}
+
+int CmdHideDisplay(ScriptState* L) {
+    CheckArgs(L, 0, 0);
+    return HideDisplay();
+}
+
+int CmdShowDisplay(ScriptState* L) {
+    CheckArgs(L, 0, 0);
+    return ShowDisplay();
+}
+
+const CommandEntry kDisplayCommands[] = {
+    {"ChangeDisplaySize", CmdChangeDisplaySize},
+    {"SetTitle", CmdSetTitle},
+    {"MoveDisplay", CmdMoveDisplay},
+    {"HideDisplay", CmdHideDisplay},
+    {"ShowDisplay", CmdShowDisplay},
+    {nullptr, nullptr},
+};
+
+}  // namespace kal

@@ -1,0 +1,183 @@
+// OpenDisplay and CloseDisplay.
+#include <vector>
+
+#include "imaging/bgpic.h"
+#include "imaging/blit.h"
+#include "imaging/window_hooks.h"
+#include "platform/backend.h"
+#include "platform/backfill.h"
+#include "platform/display.h"
+#include "platform/display_config.h"
+#include "platform/display_window.h"
+#include "platform/frame_handoff.h"
+#include "platform/main_requests.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/requesters.h"
+#include "runtime/attributes.h"
+#include "runtime/error_state.h"
+#include "runtime/progress.h"
+#include "runtime/release_stages.h"
+
+namespace kal {
+
+void InstallDisplayWindowHooks();  // display_present.cpp
+
+DisplayState Display;
+
+namespace {
+
+constexpr int kBackfillBrushId = 999999;
+std::vector<PreloadFinisher>& Finishers() {
+    static std::vector<PreloadFinisher> list;
+    return list;
+}
+
+int AskMode() {
+    return SystemRequester("Kalimbra", "Please select desired display mode!",
+                           "Full screen (best fit)|Windowed|Full screen (manual select)", 4, 1, 0);
+}
+
+// The backfill brush (kinds 3 and 4), loaded from backfillBrushFile when
+// given; 999999 is used while the backfill is made and freed afterwards.
+ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH) {
+    BackfillSpec spec;
+    spec.kind = s->backfillKind;
+    spec.color = s->backfillColor;
+    spec.endColor = s->backfillEndColor;
+    spec.pictureX = s->pictureX;
+    spec.pictureY = s->pictureY;
+    const BackfillBrushHooks& hooks = CurrentBackfillBrushHooks();
+    bool usedTemporary = false;
+    int quiet = GetAttributeInt(L, kAttrQuiet, s->quiet);
+    SetAttributes(L, {{kAttrQuiet, 1}});
+    ErrorCode e = kOk;
+    if (spec.kind == kBackfillTexture || spec.kind == kBackfillPicture) {
+        int id = s->backfillBrush;
+        if (s->backfillBrushFile && hooks.load) {
+            e = hooks.load(kBackfillBrushId, s->backfillBrushFile,
+                           spec.kind == kBackfillPicture ? s->pictureTransparency : -1);
+            id = kBackfillBrushId;
+            usedTemporary = e == kOk;
+        }
+        if (!e && spec.kind == kBackfillPicture && s->scalePicture && hooks.copy && hooks.scale) {
+            if (id != kBackfillBrushId) e = hooks.copy(id, kBackfillBrushId);
+            usedTemporary = usedTemporary || e == kOk;
+            id = kBackfillBrushId;
+            if (!e) e = hooks.scale(id, screenW, screenH);
+        }
+        if (!e && !(hooks.find && hooks.find(id, &spec.brush, &spec.brushMask))) {
+            SetErrorArgNumber(id);
+            e = 1173;  // "Could not find brush %ld!"
+        }
+    }
+    if (!e) e = FillBackfill(spec, screenW, screenH, &Display.backfill);
+    if (!e) {
+        Display.backfillWidth = screenW;
+        Display.backfillHeight = screenH;
+        e = TheBackend()->OpenBackfill(Display.backfill.data(), screenW, screenH, !Display.windowed);
+    }
+    if (usedTemporary && hooks.release) hooks.release(kBackfillBrushId);
+    SetAttributes(L, {{kAttrQuiet, quiet}});
+    return e;
+}
+
+// DisplayBackground for the picture: a copy of it, through its mask when
+// it has a transparent colour.
+ErrorCode MakeDisplayBackground(const BGPic& pic) {
+    Bitmap* bg = AllocBitmap(pic.width, pic.height);
+    if (!bg) return kErrOutOfMemory;
+    FillRect(bg, 0, 0, pic.width, pic.height, 0);
+    if (pic.mask) BltMask(pic.bitmap, 0, 0, bg, 0, 0, pic.width, pic.height, pic.mask);
+    else BltBitMap(pic.bitmap, 0, 0, bg, 0, 0, pic.width, pic.height);
+    FreeBitmap(Display.background);
+    Display.background = bg;
+    return kOk;
+}
+
+}  // namespace
+
+void RegisterPreloadFinisher(PreloadFinisher fn) { Finishers().push_back(fn); }
+
+ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
+    RegisterRelease(ReleaseStage::Display, CloseDisplay);
+    Display = DisplayState{};
+    Display.settings = s;
+    ResolveDisplaySettings(s, AskMode);
+    Display.desktop = s->desktopDisplay != 0;
+
+    BGPic* pic = FindBGPic(1);
+    if (pic && Display.desktop) return 1086;
+    if (!pic && !Display.desktop) {
+        if (ErrorCode e = CreatePlainBGPic(1, s->displayWidth, s->displayHeight, static_cast<uint32_t>(s->displayColor)))
+            return e;
+        pic = FindBGPic(1);
+    }
+    if (Display.desktop) {
+        s->borderless = 1;
+        s->windowed = 1;
+        s->fixed = 1;
+        s->sizeable = 0;
+    }
+    Display.windowed = s->windowed != 0;
+    Display.fullScreen = !Display.windowed;
+    Display.borderless = s->borderless || s->hideTitleBar || Display.fullScreen;
+    Display.sizeable = s->sizeable != 0;
+    Display.fixed = s->fixed != 0;
+
+    Backend* b = TheBackend();
+    int screenW, screenH;
+    ScreenSize(&screenW, &screenH);
+    if (!Display.windowed && pic) {
+        ScreenChoice c = ChooseScreenMode(*s, pic->width, pic->height, 0, 0, b->Screen(), b->Modes());
+        if (!c.width) return 1004;  // "Error opening screen!"
+        if (c.borderless) Display.borderless = true;
+    }
+
+    ProgressBegin("Preparing display");
+    for (PreloadFinisher f : Finishers())
+        if (ErrorCode e = f()) return e;
+    if (ErrorCode e = FinishPreloadedBGPics()) return e;
+    if (s->backfillKind != 0 && !Display.desktop)
+        if (ErrorCode e = BuildBackfill(L, s, screenW, screenH)) return e;
+    ProgressDone();
+    SetAttributes(L, {{kAttrQuiet, 1}});
+
+    if (Display.desktop) {
+        Display.desktopPicture = GrabScreen(0, 0, screenW, screenH);
+        if (!Display.desktopPicture) return kErrOutOfMemory;
+        if (ErrorCode e = CreatePlainBGPic(1, screenW, screenH, 0)) return e;
+        pic = FindBGPic(1);
+        BltBitMap(Display.desktopPicture, 0, 0, pic->bitmap, 0, 0, screenW, screenH);
+    }
+    if (!pic || !pic->bitmap) return 1176;
+
+    Display.width = pic->width;
+    Display.height = pic->height;
+    Display.displayedBGPic = 1;
+    if (ErrorCode e = CreateDisplayWindow(pic->width, pic->height, pic->mask)) return e;
+    if (ErrorCode e = MakeDisplayBackground(*pic)) return e;
+    Display.open = true;
+    InstallDisplayWindowHooks();
+    PresentBitmap(Display.background, 0, 0, 0, 0, Display.width, Display.height);
+
+    SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextLeftMargin, 0}, {kAttrTextRightMargin, pic->width - 1}});
+    if (s->hidePointer && (!Display.windowed || s->displayModeKind == 6)) ShowSystemPointer(false);
+    return kOk;
+}
+
+void CloseDisplay() {
+    Backend* b = TheBackend();
+    if (Display.open || b->HasWindow()) {
+        SetWindowHooks(nullptr);
+        if (Display.pointerHidden) b->ShowPointer(true);
+        b->CloseWindow();
+        b->CloseBackfill();
+    }
+    ResetFrameHandoff();
+    FreeBitmap(Display.desktopPicture);
+    FreeBitmap(Display.background);
+    Display = DisplayState{};
+}
+
+}  // namespace kal

@@ -1,0 +1,59 @@
+// ResizeDisplay: the displayed picture and the window change size.
+#include "imaging/bgpic.h"
+#include "imaging/blit.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/display_window.h"
+#include "platform/main_requests.h"
+#include "platform/platform_state.h"
+#include "runtime/attributes.h"
+#include "runtime/error_state.h"
+
+namespace kal {
+
+ErrorCode ResizeDisplay(ScriptState* L, int w, int h, bool recentre, int mode) {
+    BGPic* pic = Display.open ? FindBGPic(Display.displayedBGPic) : nullptr;
+    if (!pic) {
+        SetErrorArgNumber(Display.displayedBGPic);
+        return 1176;  // "Could not find BGPic %ld!"
+    }
+    if (w <= 0 || h <= 0) return 1217;
+    if (w != pic->width || h != pic->height) {
+        Backend* b = TheBackend();
+        RunOnMain([&] {
+            int outerW = w + (Display.borderless ? 0 : Geometry.borderWidth.load());
+            int outerH = h + (Display.borderless ? 0 : Geometry.borderHeight.load());
+            b->SetClientSize(w, h);
+            if (recentre) {
+                int sw, sh;
+                ScreenSize(&sw, &sh);
+                int x = (sw - outerW) / 2, y = (sh - outerH) / 2;
+                b->SetClientPosition(x + Geometry.clientOffsetX, y + Geometry.clientOffsetY);
+            }
+            Geometry.clientWidth = w;
+            Geometry.clientHeight = h;
+            UpdateGeometry();
+        });
+        if (ErrorCode e = ScaleBGPicTo(pic, w, h, mode)) return e;
+        Bitmap* bg = AllocBitmap(w, h);
+        if (!bg) return kErrOutOfMemory;
+        FillRect(bg, 0, 0, w, h, 0);
+        if (pic->mask) BltMask(pic->bitmap, 0, 0, bg, 0, 0, w, h, pic->mask);
+        else BltBitMap(pic->bitmap, 0, 0, bg, 0, 0, w, h);
+        FreeBitmap(Display.background);
+        Display.background = bg;
+        Display.width = w;
+        Display.height = h;
+        // A repaint handler (layers, double buffering) composes the picture.
+        RepaintDisplay();
+        if (pic->mask && Display.shaped) {
+            std::vector<uint8_t> shape = ShapeFromMask(*pic->mask, w, h);
+            RunOnMain([&] { b->SetShape(shape, w, h); });
+        }
+    }
+    SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
+                      {kAttrTextRightMargin, w - 1}});
+    return kOk;
+}
+
+}  // namespace kal

@@ -1,0 +1,22 @@
+// Creating the display window for the displayed picture: its style, size,
+// position (the special position values against the screen), shape and
+// the geometry the window procedure and the display attributes use.
+#pragma once
+
+#include <vector>
+
+#include "imaging/bitmap.h"
+#include "runtime/error_codes.h"
+
+namespace kal {
+
+// Opens the window for a w x h picture with an optional mask (shape).
+ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask);
+// 1 byte per pixel, 1 where the mask shows the picture.
+std::vector<uint8_t> ShapeFromMask(const Mask& mask, int w, int h);
+// Reads the window's position and frame into Geometry (main thread).
+void UpdateGeometry();
+// The screen's size (the switched mode's while full screen).
+void ScreenSize(int* width, int* height);
+
+}  // namespace kal

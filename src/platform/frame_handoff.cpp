@@ -1,0 +1,173 @@
+#include "platform/frame_handoff.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/main_requests.h"
+
+namespace kal {
+
+namespace {
+
+struct Handoff {
+    std::mutex mutex;
+    std::condition_variable taken;
+    // Written by the presenting thread under the lock.
+    std::vector<uint32_t> buffer;
+    int width = 0, height = 0;
+    int first = INT_MAX, last = -1;
+    bool pending = false;
+    long pendingFrame = -1;
+    long frame = 0;
+    int64_t waitLimit = 16667;
+    FrameStats stats;
+    // Main thread only.
+    std::vector<uint32_t> shown;
+    long lastShownFrame = -1;
+};
+
+Handoff g_handoff;
+
+void ResizeBuffer(Handoff& s, int w, int h) {
+    std::vector<uint32_t> next(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < std::min(h, s.height); ++y)
+        std::memcpy(&next[static_cast<size_t>(y) * w], &s.buffer[static_cast<size_t>(y) * s.width],
+                    sizeof(uint32_t) * std::min(w, s.width));
+    s.buffer.swap(next);
+    s.width = w;
+    s.height = h;
+    s.first = 0;
+    s.last = h - 1;
+}
+
+}  // namespace
+
+void EditFrame(int frameW, int frameH, int firstRow, int lastRow,
+               const std::function<void(uint32_t*, int, int)>& edit) {
+    if (frameW <= 0 || frameH <= 0) return;
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(frameH - 1, lastRow);
+    Handoff& s = g_handoff;
+    bool wake = false;
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (frameW != s.width || frameH != s.height) {
+            ResizeBuffer(s, frameW, frameH);
+            wake = !s.pending;
+            s.pending = true;
+            s.pendingFrame = s.frame;
+        }
+        if (lastRow >= firstRow) {
+            if (s.pending && s.pendingFrame != s.frame && MessageLoopActive() && !OnMainThread()) {
+                ++s.stats.waits;
+                if (!s.taken.wait_for(lock, std::chrono::microseconds(s.waitLimit),
+                                      [&] { return !s.pending; }))
+                    ++s.stats.framesMerged;
+            }
+            edit(s.buffer.data(), s.width, s.height);
+            s.first = std::min(s.first, firstRow);
+            s.last = std::max(s.last, lastRow);
+            if (!s.pending) wake = true;
+            s.pending = true;
+            s.pendingFrame = s.frame;
+        }
+    }
+    if (!wake) return;
+    if (OnMainThread() || !MessageLoopActive()) ServeFrameHandoff();
+    else TheBackend()->PostWake();
+}
+
+void PresentPixels(const uint32_t* src, int srcPitch, int srcW, int srcH, int sx, int sy, int dx,
+                   int dy, int w, int h, int frameW, int frameH) {
+    if (!src || frameW <= 0 || frameH <= 0 || srcPitch < srcW) return;
+    // Clip against the source and the frame.
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min({w, srcW - sx, frameW - dx});
+    h = std::min({h, srcH - sy, frameH - dy});
+    if (w <= 0 || h <= 0) {
+        EditFrame(frameW, frameH, 0, -1, [](uint32_t*, int, int) {});
+        return;
+    }
+    EditFrame(frameW, frameH, dy, dy + h - 1, [&](uint32_t* frame, int width, int) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(frame + static_cast<size_t>(dy + y) * width + dx,
+                        src + static_cast<size_t>(sy + y) * srcPitch + sx, sizeof(uint32_t) * w);
+    });
+}
+
+void MarkFrameBoundary() {
+    std::lock_guard<std::mutex> guard(g_handoff.mutex);
+    ++g_handoff.frame;
+}
+
+void SetPresentWaitLimit(int64_t micros) {
+    std::lock_guard<std::mutex> guard(g_handoff.mutex);
+    g_handoff.waitLimit = micros > 0 ? micros : 16667;
+}
+
+bool ServeFrameHandoff() {
+    Handoff& s = g_handoff;
+    int w, h, first, last;
+    long frame;
+    {
+        std::lock_guard<std::mutex> guard(s.mutex);
+        if (!s.pending) return false;
+        w = s.width;
+        h = s.height;
+        if (s.shown.size() != s.buffer.size()) {
+            s.shown = s.buffer;
+            first = 0;
+            last = h - 1;
+        } else {
+            first = std::max(0, s.first);
+            last = std::min(h - 1, s.last);
+            if (last >= first)
+                std::memcpy(&s.shown[static_cast<size_t>(first) * w], &s.buffer[static_cast<size_t>(first) * w],
+                            sizeof(uint32_t) * static_cast<size_t>(w) * (last - first + 1));
+        }
+        frame = s.pendingFrame;
+        s.pending = false;
+        s.first = INT_MAX;
+        s.last = -1;
+        ++s.stats.uploads;
+        if (frame != s.lastShownFrame) {
+            ++s.stats.framesShown;
+            s.lastShownFrame = frame;
+        }
+    }
+    s.taken.notify_all();
+    Backend* b = TheBackend();
+    if (last >= first) b->Upload(s.shown.data(), w, h, first, last);
+    b->Present();
+    return true;
+}
+
+void RepaintLastFrame() { TheBackend()->Present(); }
+
+void ResetFrameHandoff() {
+    std::lock_guard<std::mutex> guard(g_handoff.mutex);
+    Handoff& s = g_handoff;
+    s.buffer.clear();
+    s.shown.clear();
+    s.width = s.height = 0;
+    s.first = INT_MAX;
+    s.last = -1;
+    s.pending = false;
+    s.lastShownFrame = -1;
+    s.stats = FrameStats{};
+}
+
+FrameStats GetFrameStats() {
+    std::lock_guard<std::mutex> guard(g_handoff.mutex);
+    return g_handoff.stats;
+}
+
+}  // namespace kal

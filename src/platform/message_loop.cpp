@@ -1,0 +1,97 @@
+// RunScript: the main thread's message loop around the script thread.
+#include <atomic>
+#include <thread>
+
+#include "events/event_queue.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/frame_handoff.h"
+#include "platform/main_requests.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/timer_service.h"
+#include "platform/window_proc.h"
+#include "vm/api.h"
+
+namespace kal {
+
+namespace {
+
+std::atomic<int> g_polledX{0}, g_polledY{0};
+
+// Timer thread, every 20 ms: a changed pointer position becomes a
+// mouse-moved notice for the main thread.
+void MousePoll() {
+    int x = PointerX, y = PointerY;
+    if (x == g_polledX && y == g_polledY) return;
+    g_polledX = x;
+    g_polledY = y;
+    PostMainTask([] {
+        MouseMoveTime = ClockMicros();
+        MouseMoved = 1;
+    });
+}
+
+void ApplyQuitSwitches(const WindowState& ws) {
+    if ((LeftButtonDown && LeftMouseQuits) || (ws.escapePressed && EscapeQuits) ||
+        (ws.ctrlCPressed && CtrlCQuits) || (ws.closeRequested && !CloseHandled))
+        QuitRequest = 1;
+}
+
+}  // namespace
+
+ErrorCode RunScript(ScriptState* L) {
+    return RunScriptWith(L, [](ScriptState* s) { return ProtectedCall(s, 0, 0); });
+}
+
+ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
+    Backend* b = TheBackend();
+    WindowState& ws = DisplayWindowState;
+    ws.scriptEnded = 0;
+    g_polledX = PointerX.load();
+    g_polledY = PointerY.load();
+    int poll = AddTimer(20000, 20000, MousePoll, false);
+    if (!poll) return 1296;  // "Error setting up timer function!"
+
+    std::atomic<ErrorCode> result{kOk};
+    SetMessageLoopActive(true);
+    std::thread script;
+    try {
+        script = std::thread([&] {
+            result = body(L);
+            ws.scriptEnded = 1;
+            b->PostWake();
+        });
+    } catch (...) {
+        SetMessageLoopActive(false);
+        RemoveTimer(poll);
+        return 1286;  // "Error setting up thread!"
+    }
+
+    while (!ws.scriptEnded) {
+        InputEvent ev;
+        b->WaitInput(ev);
+        ws.closeRequested = ws.escapePressed = ws.sizeChanged = ws.moved = 0;
+        HandleWindowInput(ev, ws);
+        while (b->PollInput(ev)) HandleWindowInput(ev, ws);
+        ServeMainRequests();
+        ServeFrameHandoff();
+        ApplyQuitSwitches(ws);
+        if (ws.sizeChanged) {
+            QueueEvent(kEventSizeWindow, 0, 0, 0);
+            ws.userSizing = 0;
+            ResizePending = 1;
+        }
+        if (ws.moved) QueueEvent(kEventMoveWindow, 0, 0, 0);
+        WakeEvent.Set();
+    }
+
+    script.join();
+    RemoveTimer(poll);
+    SetMessageLoopActive(false);
+    ServeMainRequests();
+    ServeFrameHandoff();
+    return result;
+}
+
+}  // namespace kal

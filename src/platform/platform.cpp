@@ -1,0 +1,78 @@
+// Platform set-up and shutdown, the choice of backend, and the error box.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
+#include "platform/main_requests.h"
+#include "platform/platform_state.h"
+#include "platform/sdl_backend.h"
+#include "platform/timer_service.h"
+#include "runtime/error_report.h"
+
+namespace kal {
+
+void ResetRepaintTime();  // line_hook.cpp
+
+namespace {
+
+std::unique_ptr<Backend> g_backend;
+
+Backend* MakeBackend() {
+    const char* name = std::getenv("KALIMBRA_BACKEND");
+    if (!name || !*name || std::strcmp(name, "sdl") == 0) return new SdlBackend();
+    if (std::strcmp(name, "headless") == 0) return new HeadlessBackend();
+    return nullptr;
+}
+
+// The error box: the report already went to standard error; a window
+// system also shows it as a message box.
+void ShowErrorMessageBox(const char* title, const char* text, BoxIcon icon) {
+    Backend* b = TheBackend();
+    if (!b || !b->HasWindowSystem()) return;
+    MessageBoxSpec spec;
+    spec.title = title;
+    spec.text = text;
+    spec.buttons = {"OK"};
+    spec.escapeButton = 0;
+    spec.icon = icon == BoxIcon::Error ? 2 : icon == BoxIcon::Warning ? 3 : 1;
+    b->ShowMessageBox(spec);
+}
+
+}  // namespace
+
+Backend* TheBackend() {
+    if (!g_backend) g_backend.reset(MakeBackend());
+    return g_backend.get();
+}
+
+void SetBackend(Backend* backend) { g_backend.reset(backend); }
+
+ErrorCode InitPlatform() {
+    SetMainThread();
+    ResetPlatformState();
+    Backend* b = TheBackend();
+    if (!b) {
+        std::fprintf(stderr, "Unknown KALIMBRA_BACKEND \"%s\" (use sdl or headless)\n",
+                     std::getenv("KALIMBRA_BACKEND"));
+        return 1010;  // "Unable to open window!"
+    }
+    if (ErrorCode e = b->Init()) return e;
+    if (StartTimerService() != kOk) return kErrOutOfMemory;
+    ResetRepaintTime();
+    SetErrorBoxHandler(ShowErrorMessageBox);
+    return kOk;
+}
+
+void ShutdownPlatform() {
+    StopTimerService();
+    CloseDisplay();
+    SetErrorBoxHandler(nullptr);
+    if (Backend* b = TheBackend()) b->Shutdown();
+}
+
+}  // namespace kal

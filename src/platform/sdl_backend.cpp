@@ -1,0 +1,180 @@
+#include "platform/sdl_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dialog_program.h"
+
+namespace kal {
+
+namespace {
+
+int EnvInt(const char* name, int fallback, int lo, int hi) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (*end != '\0' || n < lo || n > hi) return fallback;
+    return static_cast<int>(n);
+}
+
+bool EnvIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+}  // namespace
+
+ErrorCode SdlBackend::Init() {
+    InitClock(false);
+    scale_ = EnvInt("KALIMBRA_SCALE", 1, 1, 8);
+    vsync_ = !EnvIs("KALIMBRA_VSYNC", "0");
+    fitScaling_ = EnvIs("KALIMBRA_FULLSCREEN_SCALE", "fit");
+    modeSwitchAllowed_ = EnvIs("KALIMBRA_MODESWITCH", "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The close button is the window procedure's business, not SDL's.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Cannot reach a display: %s\n"
+                     "(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
+                     SDL_GetError());
+        return 1010;  // "Unable to open window!"
+    }
+    inited_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "evdev") == 0) {
+        std::fprintf(stderr, "No display is reachable (video driver \"%s\" shows nothing)\n"
+                     "(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
+                     driver ? driver : "none");
+        return 1010;
+    }
+    wakeType_ = SDL_RegisterEvents(1);
+    if (wakeType_ == static_cast<Uint32>(-1)) return kErrOutOfMemory;
+    return kOk;
+}
+
+void SdlBackend::Shutdown() {
+    CloseWindow();
+    CloseBackfill();
+    if (inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    inited_ = false;
+}
+
+ScreenInfo SdlBackend::Screen() {
+    ScreenInfo s;
+    SDL_DisplayMode mode;
+    int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (index < 0) index = 0;
+    if (SDL_GetDesktopDisplayMode(index, &mode) == 0) {
+        s.width = mode.w;
+        s.height = mode.h;
+        s.refresh = mode.refresh_rate;
+        s.depth = SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : SDL_BITSPERPIXEL(mode.format);
+    }
+    return s;
+}
+
+std::vector<ModeInfo> SdlBackend::Modes() {
+    std::vector<ModeInfo> modes;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        int depth = SDL_BYTESPERPIXEL(m.format) == 4 ? 32 : SDL_BITSPERPIXEL(m.format);
+        modes.push_back(ModeInfo{m.w, m.h, depth, m.refresh_rate});
+    }
+    if (modes.empty()) {
+        ScreenInfo s = Screen();
+        modes.push_back(ModeInfo{s.width, s.height, s.depth, s.refresh});
+    }
+    return modes;
+}
+
+void SdlBackend::PostWake() {
+    // Further requests merge into the one already on its way.
+    if (wakePending_.exchange(true)) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = wakeType_;
+    if (SDL_PushEvent(&e) < 0) wakePending_ = false;
+}
+
+void SdlBackend::SetClientPosition(int x, int y) {
+    if (window_ && !fullScreen_) SDL_SetWindowPosition(window_, x, y);
+}
+
+void SdlBackend::GetClientPosition(int* x, int* y) {
+    *x = *y = 0;
+    if (window_) SDL_GetWindowPosition(window_, x, y);
+}
+
+void SdlBackend::SetClientSize(int width, int height) {
+    if (!window_ || fullScreen_) return;
+    expectW_ = width * scale_;
+    expectH_ = height * scale_;
+    SDL_SetWindowSize(window_, expectW_, expectH_);
+}
+
+Borders SdlBackend::GetBorders() {
+    Borders b;
+    if (window_ && !fullScreen_) SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right);
+    return b;
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlBackend::Minimise() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlBackend::Restore() {
+    if (window_) SDL_RestoreWindow(window_);
+}
+
+void SdlBackend::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+void SdlBackend::WarpPointer(int x, int y) {
+    if (!window_) return;
+    PresentLayout l = Layout();
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (textureW_ <= 0 || textureH_ <= 0 || ow <= 0 || oh <= 0) return;
+    long px = l.x + static_cast<long>(x) * l.width / textureW_;
+    long py = l.y + static_cast<long>(y) * l.height / textureH_;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(px * ww / ow), static_cast<int>(py * wh / oh));
+}
+
+void SdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
+    // The desktop's dialog program, started with posix_spawn: the window
+    // system's own message box forks without exec, which can hang a
+    // process that runs other threads, as the player always does.
+    DialogRequest r;
+    r.kind = DialogRequest::Message;
+    r.title = spec.title;
+    r.text = spec.text;
+    r.buttons = spec.buttons;
+    r.icon = spec.icon;
+    std::string path;
+    DialogProgram program = FindDialogProgram(&path);
+    if (program == DialogProgram::None) {
+        std::fprintf(stderr, "No dialog program (zenity or kdialog) is installed: the message \"%s\" "
+                             "counts as closed\n", spec.title.c_str());
+        return -1;
+    }
+    std::vector<std::string> argv{path};
+    for (std::string& a : DialogArguments(program, r)) argv.push_back(std::move(a));
+    return PressedButton(program, r, RunDialog(argv));
+}
+
+}  // namespace kal

@@ -1,0 +1,107 @@
+// The SDL backend's input: SDL events become the platform's InputEvents,
+// in display pixels.
+#include "platform/sdl_backend.h"
+
+namespace kal {
+
+void SdlBackend::WaitInput(InputEvent& ev) {
+    SDL_Event e;
+    ev = InputEvent{};
+    if (SDL_WaitEvent(&e) == 0) {
+        ev.kind = InputKind::Wake;  // an error; let the loop look around
+        return;
+    }
+    Translate(e, ev);
+}
+
+bool SdlBackend::PollInput(InputEvent& ev) {
+    SDL_Event e;
+    ev = InputEvent{};
+    if (!SDL_PollEvent(&e)) return false;
+    Translate(e, ev);
+    return true;
+}
+
+void SdlBackend::Translate(const SDL_Event& e, InputEvent& ev) {
+    ev = InputEvent{};
+    if (e.type == wakeType_) {
+        wakePending_ = false;
+        ev.kind = InputKind::Wake;
+        return;
+    }
+    Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.kind = InputKind::ForcedQuit;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == windowId) {
+                TranslateWindowEvent(e.window, ev);
+            } else if (backfill_ && e.window.windowID == SDL_GetWindowID(backfill_)) {
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) PresentBackfill();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && window_) SDL_RaiseWindow(window_);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.windowID != windowId) break;
+            ev.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+            ev.key = e.key.keysym.sym;
+            ev.mods = e.key.keysym.mod;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID != windowId) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+            ev.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 3;
+            PointToDisplay(e.button.x, e.button.y, &ev.x, &ev.y);
+            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.windowID != windowId) break;
+            ev.kind = InputKind::Motion;
+            PointToDisplay(e.motion.x, e.motion.y, &ev.x, &ev.y);
+            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, InputEvent& ev) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE: ev.kind = InputKind::CloseRequest; break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (fullScreen_) break;
+            ev.kind = InputKind::Moved;
+            ev.x = w.data1;
+            ev.y = w.data2;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (fullScreen_ || minimised_) break;
+            if (w.data1 == expectW_ && w.data2 == expectH_) {
+                expectW_ = expectH_ = -1;  // our own change, not the user's
+                break;
+            }
+            ev.kind = InputKind::Resized;
+            ev.x = w.data1 / scale_ > 0 ? w.data1 / scale_ : 1;
+            ev.y = w.data2 / scale_ > 0 ? w.data2 / scale_ : 1;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = InputKind::FocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = InputKind::FocusLost; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            ev.kind = InputKind::Minimised;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!minimised_) break;  // un-maximising is a size change
+            minimised_ = false;
+            ev.kind = InputKind::Restored;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: ev.kind = InputKind::Exposed; break;
+        default: break;
+    }
+}
+
+}  // namespace kal

@@ -1,0 +1,228 @@
+// The SDL backend against a real X server (a private Xvfb): the window
+// shows the display's colour, the close button ends the script without an
+// error, Ctrl+C in the window quits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "events/event_queue.h"
+#include "imaging/bgpic.h"
+#include "imaging/blit.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/requesters.h"
+#include "platform/sdl_backend.h"
+#include "platform/timing.h"
+#include "runtime/release_stages.h"
+#include "startup/player_state.h"
+#include "vm/api.h"
+#include "xvfb_session.h"
+
+namespace kal::test {
+namespace {
+
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb = std::make_unique<XvfbSession>(1024, 768);
+        if (!xvfb->Ok()) GTEST_SKIP() << "Xvfb cannot be started";
+        SetBackend(new SdlBackend());
+        ASSERT_EQ(InitPlatform(), kOk);
+        ASSERT_EQ(AllocateEventQueue(), kOk);
+        state = std::make_unique<PlayerState>();
+        SetPlayerDefaults(state.get());
+        state->quiet = 1;
+        state->displayWidth = 320;
+        state->displayHeight = 200;
+        state->displayColor = 0x3366CC;
+        L = OpenState();
+    }
+    void TearDown() override {
+        if (!xvfb->Ok()) return;
+        RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
+        CloseState(L);
+        ShutdownPlatform();
+        SetBackend(nullptr);
+    }
+
+    // The script: lines and short waits until the user quits (at most
+    // about 20 s, so a fault fails instead of hanging).
+    static ErrorCode WaitForQuit(ScriptState* s) {
+        for (int i = 0; i < 400; ++i) {
+            if (LineHook(s)) return kOk;
+            WaitMs(s, 50);
+        }
+        return 1066;
+    }
+
+    std::unique_ptr<XvfbSession> xvfb;
+    std::unique_ptr<PlayerState> state;
+    ScriptState* L = nullptr;
+};
+
+TEST_F(SdlWindow, ShowsTheDisplayColourAndClosesWithoutError) {
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    std::atomic<uint32_t> centre{0}, outside{0};
+    std::atomic<bool> closed{false};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        centre = xvfb->ScreenPixel(x + 160, y + 100);
+        outside = xvfb->ScreenPixel(x + 330, y + 100);
+        if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+            xvfb->Screenshot(std::string(dir) + "/sdl-window.png");
+        closed = xvfb->RequestClose(w);
+    });
+    ErrorCode result = RunScriptWith(L, WaitForQuit);
+    user.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(QuitRequest, 1);
+    EXPECT_TRUE(AbortIsRequested(L));
+    EXPECT_EQ(centre, 0x3366CCu);
+    EXPECT_NE(outside, 0x3366CCu);
+}
+
+TEST_F(SdlWindow, CtrlCInTheWindowQuits) {
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    std::atomic<bool> sent{false};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sent = xvfb->XDoTool("key --window " + std::to_string(w) + " ctrl+c");
+    });
+    ErrorCode result = RunScriptWith(L, WaitForQuit);
+    user.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(QuitRequest, 1);
+}
+
+TEST_F(SdlWindow, ScaledWindowKeepsTheScriptsCoordinates) {
+    setenv("KALIMBRA_SCALE", "2", 1);
+    SetBackend(new SdlBackend());  // reads the setting when it starts
+    ASSERT_EQ(InitPlatform(), kOk);
+    ASSERT_EQ(AllocateEventQueue(), kOk);
+    state->displayWidth = 160;
+    state->displayHeight = 100;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    unsetenv("KALIMBRA_SCALE");
+    std::atomic<uint32_t> inside{0}, beyond{0};
+    std::atomic<int> px{-1}, py{-1};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        inside = xvfb->ScreenPixel(x + 318, y + 198);  // the 160x100 display fills 320x200
+        beyond = xvfb->ScreenPixel(x + 322, y + 100);
+        xvfb->XDoTool("mousemove " + std::to_string(x + 101) + " " + std::to_string(y + 51));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        px = PointerX.load();
+        py = PointerY.load();
+        xvfb->RequestClose(w);
+    });
+    EXPECT_EQ(RunScriptWith(L, WaitForQuit), kOk);
+    user.join();
+    EXPECT_EQ(DisplayAttribute(10), 160);
+    EXPECT_EQ(inside, 0x3366CCu);
+    EXPECT_NE(beyond, 0x3366CCu);
+    EXPECT_EQ(px, 50);
+    EXPECT_EQ(py, 25);
+}
+
+TEST_F(SdlWindow, FakeFullScreenCoversTheScreenInBlack) {
+    state->displayModeKind = 6;
+    state->displayColor = 0xFFCC00;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    std::atomic<uint32_t> centre{0}, corner{1};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        centre = xvfb->ScreenPixel(512, 384);
+        corner = xvfb->ScreenPixel(5, 5);
+        if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+            xvfb->Screenshot(std::string(dir) + "/fake-full-screen.png");
+        xvfb->RequestClose(w);
+    });
+    EXPECT_EQ(RunScriptWith(L, WaitForQuit), kOk);
+    user.join();
+    EXPECT_EQ(centre, 0xFFCC00u);
+    EXPECT_EQ(corner, 0u);
+}
+
+TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
+    state->displayModeKind = 2;
+    state->displayColor = 0x00FF00;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);  // 320x200 on 1024x768: three times, centred
+    std::atomic<uint32_t> centre{0}, edge{0}, bar{1};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        centre = xvfb->ScreenPixel(512, 384);
+        edge = xvfb->ScreenPixel(512 - 480, 384);   // left edge of the 960-wide picture
+        bar = xvfb->ScreenPixel(512 - 481, 384);
+        if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+            xvfb->Screenshot(std::string(dir) + "/full-screen.png");
+        xvfb->RequestClose(w);
+    });
+    EXPECT_EQ(RunScriptWith(L, WaitForQuit), kOk);
+    user.join();
+    EXPECT_EQ(centre, 0x00FF00u);
+    EXPECT_EQ(edge, 0x00FF00u);
+    EXPECT_EQ(bar, 0u);
+}
+
+TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    int result = -1;
+    std::atomic<bool> answered{false};
+    std::thread user([&] {
+        if (!xvfb->XDoTool("search --sync --name Question")) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+            xvfb->Screenshot(std::string(dir) + "/message-box.png");
+        xvfb->XDoTool("search --name Question windowfocus %1");
+        answered = xvfb->XDoTool("key Tab Return");  // the second button
+    });
+    RunScriptWith(L, [&](ScriptState*) {
+        result = SystemRequester("Question", "Go on?", "Go|Stay|Maybe", 4, 2, 4);
+        return kOk;
+    });
+    user.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(result, 2);  // Stay, the second from the left
+}
+
+}  // namespace
+}  // namespace kal::test
+
+namespace kal::test {
+namespace {
+
+// Without a reachable display SDL would fall back to an invisible window;
+// the player says so instead of running unseen.
+TEST(SdlWithoutDisplay, IsAnErrorWithAMessage) {
+    const char* drivers[] = {"offscreen", "dummy"};
+    for (const char* driver : drivers) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        SetBackend(new SdlBackend());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(InitPlatform(), 1010) << driver;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("No display is reachable"), std::string::npos) << err;
+        ShutdownPlatform();
+        SetBackend(nullptr);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace kal::test
