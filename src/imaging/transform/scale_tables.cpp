@@ -1,0 +1,78 @@
+#include "imaging/transform/scale_tables.h"
+
+#include "imaging/transform/scale.h"
+
+#include "runtime/memory.h"
+
+namespace kal {
+
+namespace {
+
+// Storage kept between calls.
+struct Kept {
+    ScaleStep* cols = nullptr;
+    size_t colCap = 0;
+    ScaleStep* rows = nullptr;
+    size_t rowCap = 0;
+    int16_t* lines = nullptr;  // both lines, 8 lanes per destination column
+    size_t lineCap = 0;        // destination columns the lines hold
+};
+Kept g_kept;
+
+// Makes *buf hold at least n elements; false (buffer unchanged) on failure.
+template <class T>
+bool Reserve(T** buf, size_t* cap, size_t n) {
+    if (*cap >= n) return true;
+    if (n > SIZE_MAX / sizeof(T)) return false;
+    auto* fresh = static_cast<T*>(AllocRaw(n * sizeof(T)));
+    if (!fresh) return false;
+    FreeMem(*buf);
+    *buf = fresh;
+    *cap = n;
+    return true;
+}
+
+void Fill(ScaleStep* table, int32_t count, int64_t step) {
+    int64_t pos = 0;
+    for (int32_t i = 0; i < count; ++i, pos += step) {
+        table[i].index = static_cast<int32_t>(pos >> 16);
+        table[i].frac = static_cast<uint32_t>(pos & 0xFFFF);
+    }
+}
+
+}  // namespace
+
+int64_t ScaleStepFor(int32_t srcSize, int32_t dstSize, bool smooth) {
+    const int64_t span = smooth ? static_cast<int64_t>(srcSize) - 1 : srcSize;
+    return span * 65536 / dstSize;
+}
+
+bool PrepareScaleTables(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool smooth,
+                        ScaleTables* out) {
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
+    const size_t nc = static_cast<size_t>(dstW) + 1, nr = static_cast<size_t>(dstH) + 1;
+    if (!Reserve(&g_kept.cols, &g_kept.colCap, nc) || !Reserve(&g_kept.rows, &g_kept.rowCap, nr))
+        return false;
+    if (smooth) {
+        if (nc > SIZE_MAX / 8) return false;
+        size_t lanes = g_kept.lineCap * 8;
+        if (!Reserve(&g_kept.lines, &lanes, nc * 8)) return false;
+        g_kept.lineCap = lanes / 8;
+    }
+    Fill(g_kept.cols, dstW + 1, ScaleStepFor(srcW, dstW, smooth));
+    Fill(g_kept.rows, dstH + 1, ScaleStepFor(srcH, dstH, smooth));
+    out->cols = g_kept.cols;
+    out->rows = g_kept.rows;
+    out->lineA = smooth ? g_kept.lines : nullptr;
+    out->lineB = smooth ? g_kept.lines + g_kept.lineCap * 4 : nullptr;
+    return true;
+}
+
+void ReleaseScaleTables() {
+    FreeMem(g_kept.cols);
+    FreeMem(g_kept.rows);
+    FreeMem(g_kept.lines);
+    g_kept = Kept{};
+}
+
+}  // namespace kal
