@@ -1,0 +1,128 @@
+// Directives fill the applet description: settings and declarations.
+#include <gtest/gtest.h>
+
+#include "tools/compile_helpers.h"
+
+namespace kal::test {
+namespace {
+
+using applet::DeclType;
+
+TEST(Directives, DisplayBackfillVersionAndInfo) {
+    compiler::CompileResult r = CompileSnippet(
+        "@VERSION 2, 5\n"
+        "@DISPLAY {Width = 320, Height = 200, Title = \"Demo\", Color = $102030, X = #CENTER, Y = 10,\n"
+        "          Mode = \"FullScreen\", Borderless = True, Sizeable = 0, Fixed = 1, HideTitleBar = 1,\n"
+        "          Desktop = True, ScreenWidth = 800, ScreenHeight = 600, ScreenDepth = 16,\n"
+        "          HidePointer = 1, NoModeSwitch = 1}\n"
+        "@BACKFILL {Type = \"Picture\", Brush = 7, X = -10, StartColor = $FF0000, EndColor = $0000FF}\n"
+        "@APPINFO {Name = \"n\", Description = \"d\"}\n");
+    ASSERT_TRUE(r.ok()) << r.error->Format();
+    const compiler::AppletSpec& a = r.applet;
+    EXPECT_EQ(a.versionMajor, 2);
+    EXPECT_EQ(a.versionMinor, 5);
+    const compiler::DisplaySpec& d = a.display;
+    EXPECT_EQ(d.width, 320);
+    EXPECT_EQ(d.height, 200);
+    EXPECT_EQ(d.title, "Demo");
+    EXPECT_EQ(d.color, 0x102030u);
+    EXPECT_EQ(d.x, -1);  // #CENTER of the test constants
+    EXPECT_EQ(d.y, 10);
+    EXPECT_EQ(d.mode, 2);
+    EXPECT_EQ(d.borderless, 1);
+    EXPECT_EQ(d.sizeable, 0);
+    EXPECT_EQ(d.fixed, 1);
+    EXPECT_TRUE(d.desktop);
+    EXPECT_EQ(d.screenWidth, 800);
+    EXPECT_EQ(d.screenDepth, 16);
+    EXPECT_EQ(a.backfill.kind, 4);
+    EXPECT_EQ(a.backfill.values, (std::vector<int32_t>{7, -10, -100000, 0xFF0000, 0x0000FF}));
+    EXPECT_TRUE(a.infoSet[0]);
+    EXPECT_FALSE(a.infoSet[1]);
+    EXPECT_EQ(a.info[4], "d");
+}
+
+TEST(Directives, DeclarationsOfAllNineTypes) {
+    compiler::CompileResult r = CompileSnippet(
+        "@BGPIC 1, \"bg.png\", {Transparency = $FF00FF}\n"
+        "@BRUSH 2, \"b.png\", {Width = 10, Height = 20, X = 1, Y = 2, GlobalAlpha = 128, LoadAlpha = True, "
+        "Link = False}\n"
+        "@ANIM 3, \"a.anim\", {FromDisk = 1}\n"
+        "@MUSIC 4, \"m.ogg\"\n"
+        "@SAMPLE 5, \"s.wav\"\n"
+        "@BUTTON 6, 10, 20, 30, 40\n"
+        "@KEYDOWN 7, \"ESC\"\n"
+        "@SPRITE 8, \"sp.png\", {Frames = 4, FPR = 2, Width = 16, Height = 16}\n"
+        "@FILE 9, \"data/x.txt\"\n");
+    ASSERT_TRUE(r.ok()) << r.error->Format();
+    const auto& decls = r.applet.declarations;
+    ASSERT_EQ(decls.size(), 9u);
+    const DeclType types[] = {DeclType::BGPic,  DeclType::Brush, DeclType::Anim,   DeclType::Music, DeclType::Sample,
+                              DeclType::Button, DeclType::Key,   DeclType::Sprite, DeclType::File};
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(decls[i].record.type, types[i]);
+        EXPECT_EQ(decls[i].record.id, i + 1);
+        EXPECT_EQ(decls[i].record.line, i + 1);
+    }
+    EXPECT_EQ(decls[0].record.transparency, 0xFF00FF);
+    EXPECT_TRUE(decls[0].link);
+    EXPECT_EQ(decls[1].record.transparency, -1);
+    EXPECT_EQ(decls[1].record.loadAlpha, 1u);
+    EXPECT_FALSE(decls[1].link);
+    const int16_t brush[5] = {10, 20, 1, 2, 128};
+    EXPECT_TRUE(std::equal(brush, brush + 5, decls[1].record.brush));
+    EXPECT_EQ(decls[2].record.animFromDisk, 1);
+    const int16_t button[4] = {10, 20, 30, 40};
+    EXPECT_TRUE(std::equal(button, button + 4, decls[5].record.button));
+    EXPECT_EQ(decls[5].name, "");
+    EXPECT_EQ(decls[6].name, "ESC");
+    EXPECT_FALSE(decls[6].link);
+    const int16_t sprite[6] = {16, 16, 4, 2, 0, 0};
+    EXPECT_TRUE(std::equal(sprite, sprite + 6, decls[7].record.sprite));
+    EXPECT_EQ(decls[8].name, "data/x.txt");
+}
+
+TEST(Directives, LinkedFilesResolveAgainstTheDeclaringFile) {
+    compiler::CompileResult r =
+        CompileSnippet("@INCLUDE \"sub/inc.kls\"\n", {{"sub/inc.kls", "@BRUSH 1, \"pic.png\"\n"}});
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.applet.declarations.size(), 1u);
+    EXPECT_EQ(r.applet.declarations[0].name, "pic.png");
+    EXPECT_EQ(r.applet.declarations[0].path, "sub/pic.png");
+    EXPECT_EQ(r.applet.declarations[0].record.line, 2u);  // compiled line
+}
+
+struct BadDirective {
+    const char* source;
+    int code;
+};
+
+class DirectiveErrors : public ::testing::TestWithParam<BadDirective> {};
+
+TEST_P(DirectiveErrors, Report) {
+    compiler::CompileResult r = CompileSnippet(GetParam().source);
+    ASSERT_FALSE(r.ok()) << GetParam().source;
+    EXPECT_EQ(r.error->code, GetParam().code) << r.error->Format();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectiveErrors,
+    ::testing::Values(BadDirective{"@VERSION 3, 1\n", 1053}, BadDirective{"@VERSION 4\n", 1053},
+                      BadDirective{"@DISPLAY {Colour = 1}\n", 1080}, BadDirective{"@DISPLAY {Width = \"x\"}\n", 1060},
+                      BadDirective{"@DISPLAY {Width = 0}\n", 1060}, BadDirective{"@DISPLAY {Mode = \"tiny\"}\n", 1060},
+                      BadDirective{"@DISPLAY\n", 1014}, BadDirective{"@BACKFILL {Type = \"Texture\"}\n", 1242},
+                      BadDirective{"@BACKFILL {Type = \"Stripes\"}\n", 1242},
+                      BadDirective{"@BRUSH 1, \"a\"\n@BRUSH 1, \"b\"\n", 1061},
+                      BadDirective{"@BRUSH -1, \"a\"\n", 1069}, BadDirective{"@BRUSH 1.5, \"a\"\n", 1069},
+                      BadDirective{"@BRUSH 1, x\n", 1060}, BadDirective{"@BRUSH 1\n", 1014},
+                      BadDirective{"@SAMPLE 1, \"a\", {Width = 3}\n", 1080},
+                      BadDirective{"@BUTTON 1, 2, 3\n", 1014}, BadDirective{"@BGPIC 1, \"a\", {}, {}\n", 1192},
+                      BadDirective{"@FILE 1, \"a\\0b\"\n", 1060}));
+
+TEST(Directives, SameIdOfAnotherTypeIsFine) {
+    compiler::CompileResult r = CompileSnippet("@BRUSH 1, \"a\"\n@SAMPLE 1, \"a\"\n");
+    EXPECT_TRUE(r.ok());
+}
+
+}  // namespace
+}  // namespace kal::test

@@ -1,0 +1,119 @@
+#include "builder/builder.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "applet/applet_writer.h"
+
+namespace kal::builder {
+
+namespace {
+
+using compiler::AppletSpec;
+using compiler::DisplaySpec;
+
+void WriteSettings(applet::AppletWriter& w, const AppletSpec& spec) {
+    const DisplaySpec& d = spec.display;
+    if (d.width || d.height) w.DisplaySize(d.width.value_or(640), d.height.value_or(480));
+    if (d.title) w.Title(*d.title);
+    if (d.color) w.DisplayColor(*d.color);
+    if (d.x || d.y) w.DisplayPosition(d.x.value_or(-100000), d.y.value_or(-100000));
+    if (d.desktop) w.DesktopDisplay();
+    if (d.mode) w.DisplayMode(*d.mode);
+    if (spec.backfill.kind != 0) w.Backfill(spec.backfill.kind, spec.backfill.values);
+    if (d.borderless) w.ByteSetting(applet::kSectionBorderless, *d.borderless);
+    if (d.fixed) w.ByteSetting(applet::kSectionFixed, *d.fixed);
+    if (d.sizeable) w.ByteSetting(applet::kSectionSizeable, *d.sizeable);
+    if (d.hideTitleBar) w.ByteSetting(applet::kSectionHideTitleBar, *d.hideTitleBar);
+    if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(0), d.screenHeight.value_or(0));
+    if (d.screenDepth) w.ByteSetting(applet::kSectionScreenDepth, *d.screenDepth);
+    if (d.hidePointer) w.ByteSetting(applet::kSectionHidePointer, *d.hidePointer);
+    if (d.noModeSwitch) w.ByteSetting(applet::kSectionNoModeSwitch, *d.noModeSwitch);
+    for (int i = 0; i < 5; ++i) {
+        if (spec.infoSet[i]) w.InfoText(i + 1, spec.info[i]);
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files) {
+    BuildResult result;
+    result.compiled = std::move(compiled);
+    const compiler::CompileResult& c = result.compiled;
+    if (!c.ok()) {
+        result.error = c.error;
+        return result;
+    }
+    const AppletSpec& spec = c.applet;
+    FileReader read = files ? files : FileReader(ReadBinaryFile);
+
+    // Names (and the bytes of linked files) of every declaration that has one.
+    std::vector<applet::LinkedFile> blocks;
+    std::vector<int> blockOf(spec.declarations.size(), -1);
+    for (size_t i = 0; i < spec.declarations.size(); ++i) {
+        const compiler::DeclarationSpec& d = spec.declarations[i];
+        if (d.name.empty()) continue;
+        applet::LinkedFile lf;
+        lf.name = d.name;
+        if (d.link) {
+            std::optional<std::vector<uint8_t>> bytes = read(d.path);
+            if (!bytes) {
+                compiler::CompileError e;
+                e.code = 1025;
+                e.message = compiler::FormatMessage(1025, d.path);
+                compiler::SourceMap::Position pos = c.sourceMap.Resolve(static_cast<int>(d.record.line));
+                e.file = pos.file;
+                e.line = pos.line;
+                result.error = std::move(e);
+                return result;
+            }
+            lf.data = std::move(*bytes);
+        }
+        blockOf[i] = static_cast<int>(blocks.size());
+        blocks.push_back(std::move(lf));
+    }
+
+    applet::AppletWriter w;
+    w.Version(spec.versionMajor, spec.versionMinor);
+    std::vector<applet::LinkedFilePlace> places;
+    if (!blocks.empty()) places = w.AddDataBlock(blocks);
+    WriteSettings(w, spec);
+    if (!spec.declarations.empty()) {
+        std::vector<applet::Declaration> records;
+        for (size_t i = 0; i < spec.declarations.size(); ++i) {
+            applet::Declaration r = spec.declarations[i].record;
+            if (blockOf[i] >= 0) {
+                const applet::LinkedFilePlace& p = places[static_cast<size_t>(blockOf[i])];
+                r.nameOffset = p.nameOffset;
+                r.nameLength = p.nameLength;
+                r.dataOffset = p.dataOffset;
+                r.dataSize = p.dataSize;
+            }
+            records.push_back(r);
+        }
+        w.Declarations(records, spec.versionMajor);
+    }
+    std::vector<applet::IncludeRangeRecord> ranges;
+    for (const compiler::LineRange& r : c.sourceMap.ranges()) {
+        ranges.push_back({r.firstLine, r.lastLine, r.sourceStart, r.fileName});
+    }
+    w.IncludeRanges(ranges);
+    if (!c.labels.empty()) w.Labels(c.labels);
+    w.Script(compiler::ToBytecode(c.main));
+    result.applet = w.bytes();
+    return result;
+}
+
+BuildResult BuildApplet(const std::string& sourcePath, const BuildOptions& options) {
+    return WriteApplet(compiler::Compile(sourcePath, options.compile), options.files);
+}
+
+}  // namespace kal::builder

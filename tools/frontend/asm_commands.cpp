@@ -1,0 +1,88 @@
+// kalimbra asm / kalimbra disasm, over the assembler library.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
+#include "builder/builder.h"
+#include "frontend/frontend.h"
+
+namespace kal::frontend {
+
+namespace {
+
+const char* kAsmHelp =
+    "usage: kalimbra asm [-o BYTECODE] SOURCE\n"
+    "Assembles the assembly text SOURCE into bytecode, by default written to\n"
+    "SOURCE with the extension .klb.\n";
+
+const char* kDisasmHelp =
+    "usage: kalimbra disasm [-o TEXT] FILE\n"
+    "Prints bytecode as assembly text. FILE may also be an applet or a\n"
+    "program with an appended applet: its script is shown. The text goes to\n"
+    "standard output unless -o names a file.\n";
+
+int Parse(const Args& args, const char* help, ParsedArgs* parsed) {
+    std::string problem;
+    if (!ParseCommonArgs(args, false, parsed, &problem)) {
+        std::cerr << "kalimbra: " << problem << "\n" << help;
+        return 2;
+    }
+    if (parsed->help) {
+        std::cout << help;
+        return 0;
+    }
+    if (parsed->positional.size() != 1 || !parsed->player.empty()) {
+        std::cerr << help;
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int AsmCommand(const Args& args) {
+    ParsedArgs parsed;
+    if (int status = Parse(args, kAsmHelp, &parsed); status >= 0) return status;
+    const std::string& input = parsed.positional[0];
+    std::ifstream in(input, std::ios::binary);
+    if (!in) return ReportFailure("kalimbra: cannot read " + input);
+    std::stringstream text;
+    text << in.rdbuf();
+    assembly::AssemblyResult r = assembly::Assemble(text.str());
+    if (!r.ok) return ReportFailure(input + ":" + std::to_string(r.line) + ": " + r.message);
+    std::string out = parsed.output;
+    if (out.empty()) {
+        size_t slash = input.find_last_of('/');
+        size_t dot = input.find_last_of('.');
+        out = (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? input.substr(0, dot) : input) +
+              ".klb";
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<std::streamsize>(r.bytes.size()));
+    if (!file) return ReportFailure("kalimbra: cannot write " + out);
+    return 0;
+}
+
+int DisasmCommand(const Args& args) {
+    ParsedArgs parsed;
+    if (int status = Parse(args, kDisasmHelp, &parsed); status >= 0) return status;
+    const std::string& input = parsed.positional[0];
+    std::optional<std::vector<uint8_t>> bytes = builder::ReadBinaryFile(input);
+    if (!bytes) return ReportFailure("kalimbra: cannot read " + input);
+    size_t offset = 0, length = bytes->size();
+    bool applet = assembly::FindAppletScript(bytes->data(), bytes->size(), &offset, &length);
+    std::string text = assembly::Disassemble(bytes->data() + offset, length);
+    if (applet) text = "; script of the applet in " + input + "\n" + text;
+    if (parsed.output.empty()) {
+        std::cout << text;
+        return 0;
+    }
+    std::ofstream file(parsed.output, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file) return ReportFailure("kalimbra: cannot write " + parsed.output);
+    return 0;
+}
+
+}  // namespace kal::frontend

@@ -1,0 +1,47 @@
+// kalimbra: the toolchain's command-line front end.
+#include <iostream>
+#include <map>
+
+#include "frontend/frontend.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: kalimbra COMMAND [ARGUMENTS]\n"
+    "Commands:\n"
+    "  build    compile a script into an applet (.kla)\n"
+    "  compile  compile a script into bytecode only (.klb)\n"
+    "  run      build a script into a temporary applet and play it\n"
+    "  attach   make a stand-alone program of the player and an applet\n"
+    "  asm      assemble assembly text into bytecode\n"
+    "  disasm   show bytecode, or the script of an applet, as assembly text\n"
+    "Run \"kalimbra COMMAND --help\" for the arguments of a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kal::frontend;
+    const std::map<std::string, int (*)(const Args&)> commands = {
+        {"build", BuildCommand},
+        {"compile", CompileCommand},
+        {"run", RunCommand},
+        {"attach", AttachCommand},
+        {"asm", AsmCommand},
+        {"disasm", DisasmCommand},
+    };
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    auto it = commands.find(name);
+    if (it == commands.end()) {
+        std::cerr << "kalimbra: unknown command " << name << "\n" << kUsage;
+        return 2;
+    }
+    return it->second(Args(argv + 2, argv + argc));
+}
