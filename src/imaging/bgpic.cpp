@@ -3,6 +3,7 @@
 #include <new>
 
 #include "imaging/blit.h"
+#include "imaging/brush_registry.h"
 #include "imaging/draw_target_scene.h"
 #include "imaging/draw_target_select.h"
 #include "imaging/draw_target_state.h"
@@ -67,6 +68,7 @@ ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* pre
 
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour) {
     if (id == kReservedBGPicId || width <= 0 || height <= 0) return kErrWrongUsage;
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     if (PeekBGPic(id))
         if (ErrorCode e = FreeBGPicById(id)) return e;
     Bitmap* b = AllocBitmap(width, height);
@@ -98,6 +100,7 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
     if (!pic || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
     if (width <= 0 || height <= 0) return 1217;  // "Width/height values must be greater than 0!"
     if (width == pic->width && height == pic->height) return kOk;
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     const bool kept = pic->unscaledBitmap != nullptr;
     const Bitmap* from = kept ? pic->unscaledBitmap : pic->bitmap;
     const Mask* fromMask = kept ? pic->unscaledMask : pic->mask;

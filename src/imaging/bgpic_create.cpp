@@ -28,6 +28,7 @@ ErrorCode Replace(int32_t id) {
 // A new picture of w x h that draw fills; registered under id.
 template <typename Fill>
 ErrorCode CreateFilled(int32_t id, int32_t w, int32_t h, Fill draw) {
+    if (!FitsPictureLimit(w, h)) return kErrOutOfMemory;
     Bitmap* b = AllocBitmap(w, h);
     if (!b) return kErrOutOfMemory;
     draw(b);

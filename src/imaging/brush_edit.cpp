@@ -24,6 +24,7 @@ constexpr ErrorCode kErrBadSize = 1217;     // "Width/height values must be grea
 ErrorCode CreateBrush(int32_t id, int32_t width, int32_t height, uint32_t colour) {
     if (IsSelectedBrush(id)) return kErrActiveBrush;
     if (width <= 0 || height <= 0) return kErrBadSize;
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     if (PeekBrush(id))
         if (ErrorCode e = FreeBrushById(id)) return e;
     Bitmap* b = AllocBitmap(width, height);

@@ -7,6 +7,7 @@
 #include "imaging/blit.h"
 #include "imaging/draw_target_scene.h"
 #include "imaging/draw_target_state.h"
+#include "imaging/picture_file.h"
 #include "runtime/memory.h"
 #include "runtime/object_registry.h"
 #include "runtime/release_stages.h"
@@ -42,6 +43,10 @@ void ReleaseAtShutdown() {
 }
 
 }  // namespace
+
+bool FitsPictureLimit(double width, double height) {
+    return width * height <= static_cast<double>(kMaxPicturePixels);
+}
 
 Brush* FindBrush(int32_t id) { return Registry().Find(id); }
 Brush* PeekBrush(int32_t id) { return Registry().Peek(id); }

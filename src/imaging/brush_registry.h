@@ -28,6 +28,11 @@ struct Brush {
     BGPic* target = nullptr;            // target record while selected; made on first selection
 };
 
+// Pictures that commands make or scale stay within the decoders' limit
+// (kMaxPicturePixels); larger ones are "Out of memory!" before anything is
+// allocated, as they would be on the player's original 32-bit address space.
+bool FitsPictureLimit(double width, double height);
+
 // Sets ErrorArgNumber on a miss (the caller returns 1173).
 Brush* FindBrush(int32_t id);
 Brush* PeekBrush(int32_t id);

@@ -1,11 +1,13 @@
 // Handlers of the brush transformations: arguments, the modify check, the
 // picture operation, and the brush's new size.
+#include <cmath>
 #include <vector>
 
 #include "commands/args.h"
 #include "imaging/brush_commands.h"
 #include "imaging/brush_registry.h"
 #include "imaging/transform/brush_transform.h"
+#include "imaging/transform/fit_size.h"
 
 namespace kal {
 
@@ -42,6 +44,9 @@ int CmdScaleBrush(ScriptState* L) {
     if (ErrorCode e = Modifiable(L, &b)) return e;
     const int32_t w = CheckPercent(L, 2, b->width, true), h = CheckPercent(L, 3, b->height, true);
     const bool smooth = OptInteger(L, 4, 0) != 0;
+    int32_t fw = 0, fh = 0;
+    if (ErrorCode e = FitSize(b->width, b->height, w, h, &fw, &fh)) return e;
+    if (!FitsPictureLimit(fw, fh)) return kErrOutOfMemory;
     BrushPicture p = PictureOf(*b);
     return Finish(b, p, ApplyScaleBrush(p, w, h, smooth));
 }
@@ -53,6 +58,10 @@ int CmdRotateBrush(ScriptState* L) {
     const double angle = CheckNumber(L, 2);
     const double sx = OptNumber(L, 3, 1), sy = OptNumber(L, 4, 1);
     const bool smooth = OptInteger(L, 5, 0) != 0;
+    // The turned picture is at most as wide and high as the scaled one's
+    // width plus height.
+    const double extent = std::fabs(sx) * b->width + std::fabs(sy) * b->height + 2;
+    if (std::isfinite(extent) && !FitsPictureLimit(extent, extent)) return kErrOutOfMemory;
     BrushPicture p = PictureOf(*b);
     return Finish(b, p, ApplyRotateBrush(p, angle, sx, sy, smooth));
 }

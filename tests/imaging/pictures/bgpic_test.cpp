@@ -34,6 +34,8 @@ TEST_F(BGPics, CreateErrors) {
     } cases[] = {
         {"CreateBGPic(44975, 10, 10)", 1055},
         {"CreateBGPic(2, 0, 10)", 1055},
+        {"CreateBGPic(2, 100000, 100000)", 1000},
+        {"CreateGradientBGPic(2, 0, 0, 1, 100000, 100000)", 1000},
         {"CreateGradientBGPic(2, 0, 0, $FFFFFF, 10, 0)", 1217},
         {"CreateTexturedBGPic(2, 5, 10, 10)", 1173},
         {"FreeBGPic(3)", 1176},

@@ -34,6 +34,12 @@ TEST_F(BrushCommands, ArgumentAndStateErrorsCarryTheirCodes) {
         {"ConvertToBrush(99, 1, 5)", 1055},
         {"CreateBrush(1, 4, 4)\nGetBrushLink(1, #BRUSH, 1)", 1055},
         {"SaveBrush(3, \"x.bmp\")", 1173},
+        // Pictures beyond what a decoder would accept are refused before
+        // anything is allocated.
+        {"CreateBrush(1, 100000, 100000)", 1000},
+        {"CreateBrush(1, 10, 10)\nScaleBrush(1, 60000, 60000)", 1000},
+        {"CreateBrush(1, 10, 10)\nScaleBrush(1, 2000000, #KEEPASPRAT)", 1000},
+        {"CreateBrush(1, 10, 10)\nRotateBrush(1, 45, 5000)", 1000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.script), c.code) << c.script;

@@ -6,6 +6,7 @@
 #include "imaging/draw_target.h"
 #include "imaging/draw_target_state.h"
 #include "platform/display.h"
+#include "runtime/attributes.h"
 #include "picture_fixture.h"
 
 namespace kal::test {
@@ -106,6 +107,27 @@ TEST_F(DrawTargets, DoubleBufferShowsOnlyFlippedFrames) {
     EXPECT_EQ(FramePixel(40, 0), 0x00FF00u);
     EXPECT_EQ(FramePixel(20, 0), 0x00FF00u);  // the last flipped frame stays
     EXPECT_EQ(FramePixel(60, 0), 0u);
+}
+
+TEST_F(DrawTargets, DisplayBGPicEndsDoubleBufferingAndSelections) {
+    ASSERT_EQ(Run("CreateBrush(1, 4, 4, $FFFFFF)\nCreateBGPic(2, 160, 120, $0000FF)\nBeginDoubleBuffer()\n"
+                  "SelectBrush(1)\nDisplayBGPic(2)\nDisplayBrush(1, 0, 0)"),
+              kOk);
+    EXPECT_EQ(RenderState(), kRenderDisplay);
+    EXPECT_FALSE(Targets().doubleBufferActive);
+    EXPECT_FALSE(Targets().doubleBufferSuspended);
+    EXPECT_EQ(FramePixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(FramePixel(4, 0), 0x0000FFu);
+    EXPECT_EQ(Run("EndDoubleBuffer()"), 1243);
+}
+
+TEST_F(DrawTargets, MaskModeAndAlphaIntensityAreOnTheAttributeBus) {
+    ASSERT_EQ(Run("SetMaskMode(#MASKINVISIBLE)\nSetAlphaIntensity(200)"), kOk);
+    EXPECT_EQ(GetAttributeInt(L, kAttrMaskMode, -5), 1);
+    EXPECT_EQ(GetAttributeInt(L, kAttrAlphaIntensity, -5), 200);
+    SetAttributes(L, {{kAttrMaskMode, 0}, {kAttrAlphaIntensity, 17}});
+    EXPECT_EQ(CurrentRenderTarget().maskMode, 0);
+    EXPECT_EQ(CurrentRenderTarget().alphaIntensity, 17);
 }
 
 TEST_F(DrawTargets, EndingDoubleBufferingAtOnceLeavesABlackBackground) {
