@@ -101,9 +101,17 @@ TEST(PicturesExample, RealWindowShowsTheHeadlessFrame) {
         if (const char* shots = std::getenv("KALIMBRA_SCREENSHOT_DIR")) x.Screenshot(std::string(shots) + "/pictures.png");
         x.RequestClose(w);
     });
-    setenv("KALIMBRA_BACKEND", "sdl", 1);  // the child inherits it
+    // The child inherits these. The window system's libraries keep memory
+    // until the process ends, so the real window runs without the leak
+    // checker; the headless run above is leak-checked.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    setenv("KALIMBRA_BACKEND", "sdl", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     ProcessResult r = RunProcess({BinPath("kalimbra-player"), Applet()}, {dir.path(), {}, {}, 60});
     setenv("KALIMBRA_BACKEND", "headless", 1);
+    if (asan) setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
     user.join();
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
