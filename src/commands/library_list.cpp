@@ -1,12 +1,10 @@
-// The player's library registry. A library's file defines its command and
-// constant tables and open routine; until then its entry points at the
-// empty tables here.
+// The player's library registry: the descriptors each library's file
+// defines, in opening order.
 #include "commands/library_list.h"
 
 #include <strings.h>
 
 #include "commands/registration.h"
-#include "platform/display_library.h"
 
 namespace kal {
 
@@ -29,16 +27,6 @@ extern const LibraryDescriptor kBGPicLibrary;
 extern const LibraryDescriptor kTransitionFXLibrary;
 extern const LibraryDescriptor kSpriteLibrary;
 extern const LibraryDescriptor kMemBlockLibrary;
-
-namespace {
-
-// The display library's commands come with the display.
-constexpr CommandEntry kNoCommands[] = {{nullptr, nullptr}};
-constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
-
-}  // namespace
-
-const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants};
 
 namespace {
 

@@ -43,6 +43,9 @@ constexpr CommandEntry kCommands[] = {
 };
 
 constexpr ConstantEntry kConstants[] = {
+    {"MASKVISIBLE", nullptr, 0},
+    {"MASKINVISIBLE", nullptr, 1},
+    {"VANILLACOPY", nullptr, -1},
     {nullptr, nullptr, 0},
 };
 

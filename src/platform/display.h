@@ -39,6 +39,10 @@ extern DisplayState Display;
 // DisplayBackground as the layers and drawing code know it.
 Bitmap* DisplayBackground();
 
+// Points the blits' window drawing (a null destination bitmap) at the
+// display window (OpenDisplay does it).
+void InstallDisplayWindowHooks();
+
 // Copies a rectangle of a 32-bit bitmap to the display window.
 void PresentBitmap(const Bitmap* bitmap, int sx, int sy, int dx, int dy, int width, int height);
 // Redraws the whole window from the current picture.
@@ -77,5 +81,7 @@ Bitmap* GrabScreen(int x, int y, int width, int height);
 
 // Smallest outer width of a framed window.
 inline constexpr int kMinimumFramedWidth = 112;
+// Largest display width and height (what window systems can show).
+inline constexpr int kMaximumDisplaySize = 16384;
 
 }  // namespace kal

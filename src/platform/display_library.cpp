@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/args.h"
+#include "commands/library_list.h"
 #include "imaging/bgpic.h"
 #include "imaging/position.h"
 #include "platform/backend.h"
@@ -117,5 +118,11 @@ const CommandEntry kDisplayCommands[] = {
     {"ShowDisplay", CmdShowDisplay},
     {nullptr, nullptr},
 };
+
+namespace {
+constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
+}
+
+extern const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants};
 
 }  // namespace kal

@@ -10,9 +10,7 @@
 #include "platform/display_config.h"
 #include "platform/display_window.h"
 #include "platform/frame_handoff.h"
-#include "platform/main_requests.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
 #include "platform/requesters.h"
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
@@ -20,8 +18,6 @@
 #include "runtime/release_stages.h"
 
 namespace kal {
-
-void InstallDisplayWindowHooks();  // display_present.cpp
 
 DisplayState Display;
 

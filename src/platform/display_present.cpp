@@ -9,8 +9,6 @@
 
 namespace kal {
 
-void InstallDisplayWindowHooks();  // display_open.cpp uses it
-
 namespace {
 
 RepaintFn g_repaint = nullptr;

@@ -1,4 +1,6 @@
 // ResizeDisplay: the displayed picture and the window change size.
+#include <cstdio>
+
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
 #include "platform/backend.h"
@@ -18,6 +20,12 @@ ErrorCode ResizeDisplay(ScriptState* L, int w, int h, bool recentre, int mode) {
         return 1176;  // "Could not find BGPic %ld!"
     }
     if (w <= 0 || h <= 0) return 1217;
+    if (w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%dx%d", w, h);
+        SetErrorArgText(text);
+        return 1085;  // "Unable to change display size to %s !"
+    }
     if (w != pic->width || h != pic->height) {
         Backend* b = TheBackend();
         RunOnMain([&] {

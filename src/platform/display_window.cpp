@@ -55,7 +55,8 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     spec.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
     spec.title = s ? s->title : "KalimbraPlayer";
     // A framed window cannot be narrower than its frame's controls.
-    if (!spec.borderless && !spec.fullScreen && w < kMinimumFramedWidth) {
+    if ((!spec.borderless && !spec.fullScreen && w < kMinimumFramedWidth) || w > kMaximumDisplaySize ||
+        h > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);

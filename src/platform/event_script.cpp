@@ -118,8 +118,8 @@ bool ParseEventScript(const std::string& text, EventScript* out, std::string* er
                 return fail(kind + " needs two numbers");
             ev.kind = kind == "move" ? InputKind::Motion
                       : kind == "movewindow" ? InputKind::Moved : InputKind::Resized;
-            if (ev.kind == InputKind::Resized && (ev.x < 1 || ev.y < 1))
-                return fail("resize needs a positive size");
+            if (ev.kind == InputKind::Resized && (ev.x < 1 || ev.y < 1 || ev.x > 16384 || ev.y > 16384))
+                return fail("resize needs a size of 1 to 16384");
             push(ev);
         } else if (kind == "down" || kind == "up" || kind == "click") {
             bool positioned = w.size() == 5;

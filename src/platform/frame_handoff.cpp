@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/main_requests.h"
@@ -26,15 +28,19 @@ struct Handoff {
     long frame = 0;
     int64_t waitLimit = 16667;
     FrameStats stats;
-    // Main thread only.
-    std::vector<uint32_t> shown;
     long lastShownFrame = -1;
 };
 
 Handoff g_handoff;
 
-void ResizeBuffer(Handoff& s, int w, int h) {
-    std::vector<uint32_t> next(static_cast<size_t>(w) * h, 0);
+// False when memory runs out (the buffer stays as it was).
+bool ResizeBuffer(Handoff& s, int w, int h) {
+    std::vector<uint32_t> next;
+    try {
+        next.assign(static_cast<size_t>(w) * h, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int y = 0; y < std::min(h, s.height); ++y)
         std::memcpy(&next[static_cast<size_t>(y) * w], &s.buffer[static_cast<size_t>(y) * s.width],
                     sizeof(uint32_t) * std::min(w, s.width));
@@ -43,6 +49,7 @@ void ResizeBuffer(Handoff& s, int w, int h) {
     s.height = h;
     s.first = 0;
     s.last = h - 1;
+    return true;
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ void EditFrame(int frameW, int frameH, int firstRow, int lastRow,
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         if (frameW != s.width || frameH != s.height) {
-            ResizeBuffer(s, frameW, frameH);
+            if (!ResizeBuffer(s, frameW, frameH)) return;
             wake = !s.pending;
             s.pending = true;
             s.pendingFrame = s.frame;
@@ -115,37 +122,24 @@ void SetPresentWaitLimit(int64_t micros) {
 
 bool ServeFrameHandoff() {
     Handoff& s = g_handoff;
-    int w, h, first, last;
-    long frame;
+    Backend* b = TheBackend();
     {
+        // The changed rows go to the window straight from the buffer; the
+        // lock is held for that one copy.
         std::lock_guard<std::mutex> guard(s.mutex);
         if (!s.pending) return false;
-        w = s.width;
-        h = s.height;
-        if (s.shown.size() != s.buffer.size()) {
-            s.shown = s.buffer;
-            first = 0;
-            last = h - 1;
-        } else {
-            first = std::max(0, s.first);
-            last = std::min(h - 1, s.last);
-            if (last >= first)
-                std::memcpy(&s.shown[static_cast<size_t>(first) * w], &s.buffer[static_cast<size_t>(first) * w],
-                            sizeof(uint32_t) * static_cast<size_t>(w) * (last - first + 1));
-        }
-        frame = s.pendingFrame;
+        int first = std::max(0, s.first), last = std::min(s.height - 1, s.last);
+        if (last >= first) b->Upload(s.buffer.data(), s.width, s.height, first, last);
         s.pending = false;
         s.first = INT_MAX;
         s.last = -1;
         ++s.stats.uploads;
-        if (frame != s.lastShownFrame) {
+        if (s.pendingFrame != s.lastShownFrame) {
             ++s.stats.framesShown;
-            s.lastShownFrame = frame;
+            s.lastShownFrame = s.pendingFrame;
         }
     }
     s.taken.notify_all();
-    Backend* b = TheBackend();
-    if (last >= first) b->Upload(s.shown.data(), w, h, first, last);
     b->Present();
     return true;
 }
@@ -156,7 +150,6 @@ void ResetFrameHandoff() {
     std::lock_guard<std::mutex> guard(g_handoff.mutex);
     Handoff& s = g_handoff;
     s.buffer.clear();
-    s.shown.clear();
     s.width = s.height = 0;
     s.first = INT_MAX;
     s.last = -1;

@@ -1,8 +1,8 @@
 // How pixels reach the window without the script thread touching the
 // window system: PresentPixels copies the changed rows into a handoff
 // buffer under a short lock and wakes the main thread once (further
-// presents merge into the pending one); the main thread takes the changed
-// rows, uploads them and presents.
+// presents merge into the pending one); the main thread uploads the
+// changed rows from the buffer under the same lock and presents.
 //
 // Frames: LimitFrame marks the end of each animation frame. A present in a
 // new frame first waits (at most one display refresh) until the main
@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace kal {
 

@@ -76,8 +76,8 @@ public:
         long presents = 0;
     };
     Snapshot Take();
-    // Adds input delivered atMs after the window opened (or at once when
-    // no window is open yet and atMs is 0).
+    // Adds input delivered atMs after the display window opened (input
+    // waits until a window is open).
     void Inject(int64_t atMs, const InputEvent& ev);
     void AddAnswer(const std::string& answer);
     // Screen size (before Init).

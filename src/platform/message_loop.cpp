@@ -1,5 +1,6 @@
 // RunScript: the main thread's message loop around the script thread.
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "events/event_queue.h"
@@ -58,7 +59,11 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     std::thread script;
     try {
         script = std::thread([&] {
-            result = body(L);
+            try {
+                result = body(L);
+            } catch (const std::bad_alloc&) {
+                result = kErrOutOfMemory;
+            }
             ws.scriptEnded = 1;
             b->PostWake();
         });

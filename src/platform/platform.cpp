@@ -16,8 +16,6 @@
 
 namespace kal {
 
-void ResetRepaintTime();  // line_hook.cpp
-
 namespace {
 
 std::unique_ptr<Backend> g_backend;

@@ -61,6 +61,9 @@ struct WindowState {
     int startX = 0, startY = 0;
 };
 
+// Notes now as the line hook's last repaint time.
+void ResetRepaintTime();
+
 // The display window's state (one display window per program).
 extern WindowState DisplayWindowState;
 void ResetWindowState();

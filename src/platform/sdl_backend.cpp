@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog_program.h"
+#include "platform/x11_screen_grab.h"
 
 namespace kal {
 
@@ -154,6 +155,11 @@ void SdlBackend::WarpPointer(int x, int y) {
 }
 
 void SdlBackend::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlBackend::GrabScreen(int x, int y, int width, int height, uint32_t* pixels) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0 && GrabX11Screen(x, y, width, height, pixels);
+}
 
 int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
     // The desktop's dialog program, started with posix_spawn: the window

@@ -51,6 +51,7 @@ public:
     void ShowPointer(bool show) override;
     int CursorSize() override { return 32; }
     int ShowMessageBox(const MessageBoxSpec& spec) override;
+    bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
 
 private:
     void Translate(const SDL_Event& e, InputEvent& ev);

@@ -100,7 +100,10 @@ void HandleWindowInput(const InputEvent& ev, WindowState& ws) {
             ClientToOuterPosition(ev.x, ev.y);
             break;
         case InputKind::Resized:
-            if (!ws.cornerSizing) ws.sizeChanged = 1;
+            // During the own corner resize the motion handler keeps the size;
+            // the window system's reports of it lag behind.
+            if (ws.cornerSizing) break;
+            ws.sizeChanged = 1;
             Geometry.clientWidth = ev.x;
             Geometry.clientHeight = ev.y;
             Geometry.outerWidth = ev.x + Geometry.borderWidth;

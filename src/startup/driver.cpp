@@ -14,6 +14,8 @@
 #include "startup/applet_loader.h"
 #include "startup/declarations.h"
 #include "startup/options.h"
+#include "events/event_queue.h"
+#include "platform/platform.h"
 #include "startup/pending_subsystems.h"
 #include "startup/preload.h"
 #include "runtime/progress.h"

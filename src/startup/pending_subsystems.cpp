@@ -1,5 +1,7 @@
 #include "startup/pending_subsystems.h"
 
 namespace kal {
+
 void EmptyImageCache() {}
+
 }  // namespace kal

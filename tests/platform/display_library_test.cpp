@@ -69,7 +69,8 @@ TEST_F(DisplayCommands, ChangeDisplaySizeErrors) {
     } cases[] = {
         {kKeepAspectRatio, kKeepAspectRatio, 1055},
         {0, 100, 1217},
-        {60, 100, 1085},  // a framed window that narrow
+        {20000, 100, 1085},  // more than a window system shows
+        {60, 100, 1085},     // a framed window that narrow
     };
     for (const Case& c : cases)
         EXPECT_EQ(AsScript([&](ScriptState* s) { return ChangeDisplaySize(s, c.w, c.h, 0); }), c.code) << c.w;

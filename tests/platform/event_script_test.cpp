@@ -42,7 +42,7 @@ TEST(EventScript, RejectsBadLinesNamingThem) {
     const char* bad[] = {
         "x close",          "-5 close",          "10",          "10 jump",       "10 move 1",
         "10 move a b",      "10 click middle 1 2", "10 click left", "10 key NOSUCHKEY",
-        "10 resize 0 10",   "10 close now",
+        "10 resize 0 10",   "10 resize 20000 10", "10 close now",
     };
     for (const char* line : bad) {
         EventScript s;

@@ -6,6 +6,7 @@
 
 #include "headless_fixture.h"
 #include "platform/display.h"
+#include "platform/frame_handoff.h"
 #include "platform/timing.h"
 
 namespace kal::test {
@@ -192,6 +193,31 @@ TEST_F(MessageLoop, UserResizeResizesTheDisplayAfterTheBatch) {
     HeadlessBackend::Snapshot shot = backend->Take();
     EXPECT_EQ(shot.width, 400);
     EXPECT_EQ(shot.height, 300);
+}
+
+TEST_F(MessageLoop, RepaintsAreCoalescedToOnePer10Ms) {
+    Inject(0, InputKind::Exposed);
+    Inject(0, InputKind::Exposed);
+    long before = 0, afterFirst = 0, afterSecond = 0;
+    int pendingAfterFirst = -1;
+    RunScriptWith(L, [&](ScriptState* s) {
+        while (!PaintPending && !QuitRequest) WaitForWake(s);
+        ResetRepaintTime();
+        before = GetFrameStats().uploads;
+        LineHook(s);  // too soon after the last repaint
+        pendingAfterFirst = PaintPending;
+        afterFirst = GetFrameStats().uploads;
+        ClockSleepMicros(10000);
+        LineHook(s);
+        for (int i = 0; i < 10 && GetFrameStats().uploads == afterFirst; ++i)
+            WaitForWake(s);  // the main thread takes the repainted frame
+        afterSecond = GetFrameStats().uploads;
+        return kOk;
+    });
+    EXPECT_EQ(pendingAfterFirst, 1);
+    EXPECT_EQ(afterFirst, before);
+    EXPECT_EQ(afterSecond, before + 1);  // both exposes gave one repaint
+    EXPECT_EQ(PaintPending, 0);
 }
 
 TEST_F(MessageLoop, WaitingForInputThatNeverComesEndsTheScript) {

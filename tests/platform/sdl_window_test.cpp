@@ -180,6 +180,18 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
     EXPECT_EQ(bar, 0u);
 }
 
+TEST_F(SdlWindow, DesktopDisplayShowsTheScreen) {
+    ASSERT_TRUE(xvfb->ShowColouredWindow(100, 50, 40, 30, 0xAA5500));
+    state->desktopDisplay = 1;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    BGPic* pic = FindBGPic(1);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, 1024);
+    EXPECT_EQ(pic->height, 768);
+    EXPECT_EQ(ReadPixel(pic->bitmap, 120, 60), 0xAA5500u);
+    EXPECT_EQ(ReadPixel(pic->bitmap, 99, 60), 0u);
+}
+
 TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     int result = -1;

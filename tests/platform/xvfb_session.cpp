@@ -71,7 +71,22 @@ XvfbSession::XvfbSession(int width, int height) {
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
+bool XvfbSession::ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb) {
+    if (!ownDisplay_) ownDisplay_ = XOpenDisplay(display_.c_str());
+    auto* d = static_cast<::Display*>(ownDisplay_);
+    if (!d) return false;
+    XSetWindowAttributes a{};
+    a.background_pixel = rgb;
+    a.override_redirect = True;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return true;
+}
+
 XvfbSession::~XvfbSession() {
+    if (ownDisplay_) XCloseDisplay(static_cast<::Display*>(ownDisplay_));
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

@@ -27,11 +27,15 @@ public:
     bool RequestClose(unsigned long window);
     // Saves the screen as PNG (with ImageMagick's import, for a person to look at).
     bool Screenshot(const std::string& path);
+    // Maps a plain window of that colour (the desktop's content); it stays
+    // until the session ends.
+    bool ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb);
     // Runs xdotool with the arguments; true when it succeeded.
     bool XDoTool(const std::string& arguments);
 
 private:
     pid_t pid_ = -1;
+    void* ownDisplay_ = nullptr;  // holds the coloured windows
     std::string display_;
 };
 

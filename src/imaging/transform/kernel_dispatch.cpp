@@ -13,8 +13,8 @@ void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t*
     BlendRowsSse2(top, bottom, fy, d, n);
 }
 void InterpolateBlendRow(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                         int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
-    InterpolateBlendRowSse2(s0, s1, cols, top, bottom, fy, d, n);
+                         bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    InterpolateBlendRowSse2(s0, s1, cols, top, keepTop, bottom, fy, d, n);
 }
 bool ScaleKernelsUseSse2() { return true; }
 const WordScan& ActiveWordScan() { return kWordScanSse2; }
@@ -26,8 +26,8 @@ void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t*
     BlendRowsPortable(top, bottom, fy, d, n);
 }
 void InterpolateBlendRow(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                         int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
-    InterpolateBlendRowPortable(s0, s1, cols, top, bottom, fy, d, n);
+                         bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+    InterpolateBlendRowPortable(s0, s1, cols, top, keepTop, bottom, fy, d, n);
 }
 bool ScaleKernelsUseSse2() { return false; }
 const WordScan& ActiveWordScan() { return kWordScanPortable; }

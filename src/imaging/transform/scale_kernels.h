@@ -28,23 +28,24 @@ void InterpolateRowPortable(const uint32_t* s, const ScaleStep* cols, int16_t* l
 void BlendRowsPortable(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 // Both steps for one destination row in one pass: the line of source row
 // s1 is made into bottom, the line of s0 into top (when s0 is null, top
-// already holds it), and the two are blended into d.
+// already holds it), and the two are blended into d. With keepTop false
+// the line of s0 need not be left in top (top's content is then undefined).
 void InterpolateBlendRowPortable(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                                 int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
+                                 bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 
 #if defined(__x86_64__) || defined(__SSE2__)
 #define KAL_HAVE_SSE2_SCALE_KERNELS 1
 void InterpolateRowSse2(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, int32_t n);
 void BlendRowsSse2(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 void InterpolateBlendRowSse2(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                             int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
+                             bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 #endif
 
 // The members the scaler uses.
 void InterpolateRow(const uint32_t* s, const ScaleStep* cols, int16_t* lanes, int32_t n);
 void BlendRows(const int16_t* top, const int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 void InterpolateBlendRow(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                         int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
+                         bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n);
 bool ScaleKernelsUseSse2();
 
 }  // namespace kal

@@ -35,8 +35,9 @@ public:
         : src_(src), a_(a), t_(t), lines_{t.lineA, t.lineB} {}
 
     // Destination row d from source rows r0 and r1 = r0 + 1 with weight fy,
-    // making only the lines not already held.
-    void Row(int32_t r0, int32_t r1, uint32_t fy, uint32_t* d) {
+    // making only the lines not already held; next is the first source row
+    // of the following destination row (rows only go down).
+    void Row(int32_t r0, int32_t r1, uint32_t fy, int32_t next, uint32_t* d) {
         int top = Held(r0);
         if (fy == 0 || r1 == r0) {
             if (top < 0) top = Make(r0, -1);
@@ -53,9 +54,10 @@ public:
         const bool makeTop = top < 0;
         if (makeTop) top = 0;
         const int other = 1 - top;
-        InterpolateBlendRow(makeTop ? Source(r0) : nullptr, Source(r1), t_.cols, lines_[top], lines_[other], fy, d,
-                            a_.w);
-        rows_[top] = r0;
+        const bool keepTop = next == r0;
+        InterpolateBlendRow(makeTop ? Source(r0) : nullptr, Source(r1), t_.cols, lines_[top], keepTop, lines_[other],
+                            fy, d, a_.w);
+        rows_[top] = makeTop && !keepTop ? -1 : r0;
         rows_[other] = r1;
     }
 
@@ -83,7 +85,7 @@ void Smooth32(const Bitmap& src, Bitmap& dst, const ScaleArea& a, const ScaleTab
     LineCache cache(src, a, t);
     for (int32_t j = 0; j < a.h; ++j) {
         const int32_t r0 = t.rows[j].index;
-        cache.Row(r0, std::min(r0 + 1, a.sh - 1), t.rows[j].frac, BitmapRow(dst, j));
+        cache.Row(r0, std::min(r0 + 1, a.sh - 1), t.rows[j].frac, t.rows[j + 1].index, BitmapRow(dst, j));
     }
 }
 

@@ -38,8 +38,9 @@ void BlendRowsPortable(const int16_t* top, const int16_t* bottom, uint32_t fy, u
 }
 
 void InterpolateBlendRowPortable(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                                 int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
-    if (s0) InterpolateRowPortable(s0, cols, top, n);
+                                 [[maybe_unused]] bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d,
+                                 int32_t n) {
+    if (s0) InterpolateRowPortable(s0, cols, top, n);  // kept or not, top holds it here
     InterpolateRowPortable(s1, cols, bottom, n);
     BlendRowsPortable(top, bottom, fy, d, n);
 }

@@ -73,7 +73,7 @@ void BlendRowsSse2(const int16_t* top, const int16_t* bottom, uint32_t fy, uint3
 }
 
 void InterpolateBlendRowSse2(const uint32_t* s0, const uint32_t* s1, const ScaleStep* cols, int16_t* top,
-                             int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
+                             bool keepTop, int16_t* bottom, uint32_t fy, uint32_t* d, int32_t n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i fv = _mm_set1_epi16(static_cast<int16_t>(fy));
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
@@ -84,8 +84,10 @@ void InterpolateBlendRowSse2(const uint32_t* s0, const uint32_t* s1, const Scale
         if (s0) {
             t01 = InterpolateTwo(s0, cols + i, f01, zero);
             t23 = InterpolateTwo(s0, cols + i + 2, f23, zero);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 4 * i), t01);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 4 * i + 8), t23);
+            if (keepTop) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 4 * i), t01);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 4 * i + 8), t23);
+            }
         } else {
             t01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * i));
             t23 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * i + 8));
@@ -99,7 +101,7 @@ void InterpolateBlendRowSse2(const uint32_t* s0, const uint32_t* s1, const Scale
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(r01, r23), rgb));
     }
     if (i < n)
-        InterpolateBlendRowPortable(s0, s1, cols + i, top + 4 * i, bottom + 4 * i, fy, d + i, n - i);
+        InterpolateBlendRowPortable(s0, s1, cols + i, top + 4 * i, keepTop, bottom + 4 * i, fy, d + i, n - i);
 }
 
 }  // namespace kal

@@ -3,6 +3,7 @@
 #include "imaging/transform/scale.h"
 
 #include "runtime/memory.h"
+#include "runtime/release_stages.h"
 
 namespace kal {
 
@@ -50,6 +51,8 @@ int64_t ScaleStepFor(int32_t srcSize, int32_t dstSize, bool smooth) {
 bool PrepareScaleTables(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool smooth,
                         ScaleTables* out) {
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
+    // The kept tables go with the graphics library's buffers at shutdown.
+    RegisterRelease(ReleaseStage::Graphics, ReleaseScaleTables);
     const size_t nc = static_cast<size_t>(dstW) + 1, nr = static_cast<size_t>(dstH) + 1;
     if (!Reserve(&g_kept.cols, &g_kept.colCap, nc) || !Reserve(&g_kept.rows, &g_kept.rowCap, nr))
         return false;

@@ -66,14 +66,17 @@ TEST(ScaleKernels, Sse2MatchesPortable) {
             // The one-pass row, making both lines or only the bottom one.
             std::vector<uint32_t> other(srcLen);
             for (uint32_t& v : other) v = rng();
-            for (bool makeTop : {true, false}) {
+            for (int mode = 0; mode < 3; ++mode) {
+                const bool makeTop = mode > 0, keepTop = mode == 1;
                 std::vector<int16_t> topP = top, topQ = top, botP(4 * n), botQ(4 * n);
                 std::vector<uint32_t> dp(n), dq(n);
                 const uint32_t* s0 = makeTop ? other.data() : nullptr;
-                InterpolateBlendRowPortable(s0, src.data(), cols.data(), topP.data(), botP.data(), fy, dp.data(), n);
-                InterpolateBlendRowSse2(s0, src.data(), cols.data(), topQ.data(), botQ.data(), fy, dq.data(), n);
-                ASSERT_EQ(dp, dq) << n << " fy " << fy << " makeTop " << makeTop;
-                ASSERT_EQ(topP, topQ);
+                InterpolateBlendRowPortable(s0, src.data(), cols.data(), topP.data(), keepTop, botP.data(), fy, dp.data(), n);
+                InterpolateBlendRowSse2(s0, src.data(), cols.data(), topQ.data(), keepTop, botQ.data(), fy, dq.data(), n);
+                ASSERT_EQ(dp, dq) << n << " fy " << fy << " mode " << mode;
+                if (!makeTop || keepTop) {
+                    ASSERT_EQ(topP, topQ);
+                }
                 ASSERT_EQ(botP, botQ);
                 ASSERT_EQ(botP, a);  // the same line InterpolateRow makes
             }
