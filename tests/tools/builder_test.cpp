@@ -1,6 +1,8 @@
 // Applets written by the builder, read back by the player's own loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "builder/builder.h"
@@ -116,6 +118,23 @@ TEST_F(BuiltApplet, OldVersionOmitsTheAnimFlag) {
     // same records, one byte less without the version 3 flag (bytecode aside)
     EXPECT_EQ(v3.applet.size() - compiler::ToBytecode(v3.compiled.main).size(),
               v2.applet.size() - compiler::ToBytecode(v2.compiled.main).size() + 1);
+}
+
+TEST_F(BuiltApplet, LinkEverythingAlsoCarriesFilesLeftOnDisk) {
+    dir.Write("far.txt", std::string("FAR"));
+    std::string path = dir.Write("main.kls", "@FILE 1, \"far.txt\", {Link = False}\n@KEYDOWN 2, \"ESC\"\n");
+    builder::BuildOptions options;
+    options.linkEverything = true;
+    builder::BuildResult b = builder::BuildApplet(path, options);
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    Declaration* d = Declarations();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->dataSize, 3u);
+    EXPECT_EQ(std::memcmp(b.applet.data() + d->dataOffset, "FAR", 3), 0);
+    ASSERT_NE(d->next, nullptr);
+    EXPECT_STREQ(d->next->fileName, "ESC");  // a key has no file to link
+    EXPECT_EQ(d->next->dataSize, 0u);
 }
 
 TEST_F(BuiltApplet, CompileErrorsPassThrough) {

@@ -2,6 +2,8 @@
 // constant operands, debug information and the label conventions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/compile_helpers.h"
 #include "tools/record_check.h"
 #include "vm/opcodes.h"
@@ -79,6 +81,19 @@ const Construct kConstructs[] = {
 INSTANTIATE_TEST_SUITE_P(Constructs, EveryConstruct,
                          ::testing::ValuesIn(kConstructs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The check above is the machine's loader: it must refuse broken records.
+TEST(Codegen, TheLoaderCheckRefusesBrokenRecords) {
+    FunctionRecord f = CompileOk("x = 1\n");
+    ASSERT_EQ(CheckRecord(f), "");
+    FunctionRecord noReturn = f;
+    noReturn.code.pop_back();
+    noReturn.lineInfo.pop_back();
+    EXPECT_NE(CheckRecord(noReturn), "");
+    FunctionRecord badRegister = f;
+    badRegister.registerCount = 0;
+    EXPECT_NE(CheckRecord(badRegister), "");
+}
 
 TEST(Codegen, MoreConstantsThanAnOperandCanNameGoThroughRegisters) {
     std::string src;

@@ -1,6 +1,8 @@
 // Directives fill the applet description: settings and declarations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/compile_helpers.h"
 
 namespace kal::test {
@@ -18,10 +20,10 @@ TEST(Directives, DisplayBackfillVersionAndInfo) {
         "@BACKFILL {Type = \"Picture\", Brush = 7, X = -10, StartColor = $FF0000, EndColor = $0000FF}\n"
         "@APPINFO {Name = \"n\", Description = \"d\"}\n");
     ASSERT_TRUE(r.ok()) << r.error->Format();
-    const compiler::AppletSpec& a = r.applet;
+    const compiler::AppletDescription& a = r.applet;
     EXPECT_EQ(a.versionMajor, 2);
     EXPECT_EQ(a.versionMinor, 5);
-    const compiler::DisplaySpec& d = a.display;
+    const compiler::DisplaySettings& d = a.display;
     EXPECT_EQ(d.width, 320);
     EXPECT_EQ(d.height, 200);
     EXPECT_EQ(d.title, "Demo");

@@ -2,6 +2,8 @@
 // that fail at run time to the machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "tools/compile_helpers.h"

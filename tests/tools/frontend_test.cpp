@@ -76,6 +76,51 @@ TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
     EXPECT_EQ(r.err, "");
 }
 
+// #NAME comes from the player's own constant tables at compile time.
+TEST(Frontend, ConstantsAreThePlayersOwn) {
+    TempDir dir;
+    dir.Write("c.kls", "DebugPrint(#TICKS, #MILLISECONDS, #PRGTYPE_PROGRAM)\n");
+    ProcessResult r = Kalimbra({"run", "c.kls", "-QUIET"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "2 1 2\n");
+    dir.Write("bad.kls", "x = #NO_SUCH_CONSTANT\n");
+    r = Kalimbra({"build", "bad.kls"}, dir.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, "bad.kls:1: error 1042: Constant not found!\n");
+}
+
+// The examples, built by the examples target, played by the player.
+TEST(Frontend, ExamplesPlayAndPrintWhatTheyShow) {
+    struct Example {
+        const char* name;
+        const char* output;
+    };
+    const Example examples[] = {
+        {"hello", "Hello, world!\n3...\n2...\n1...\nBye.\n"},
+        {"labels", "lap 1 of 3\nlap 2 of 3\nlap 3 of 3\nfinished\n"},
+        {"tour",
+         "numbers: 42 255 16 10 65\n"
+         "integer division and remainder: 3 2 -3 -2\n"
+         "bits: 255 48 5 16 16 4294967295\n"
+         "comparisons give 1 and 0: 1 0 1\n"
+         "first fruit: apple owner: Ann\n"
+         "  fruit 1 pear\n  fruit 2 plum\n  fruit 0 apple\n"
+         "min and max: 1 9\n"
+         "factorial 10: 3628800\n"
+         "counters: 2 101\n"
+         "balance: 15\n"
+         "round 1 one\nround 3 odd\nround 4 other\nround 5 odd\n"
+         "total: 13 n: -1\n"},
+    };
+    for (const Example& e : examples) {
+        std::string applet = std::string(KAL_BIN_DIR) + "/../examples/" + e.name + ".kla";
+        ProcessResult r = RunProcess({BinPath("kalimbra-player"), "-QUIET", applet});
+        EXPECT_EQ(r.exitStatus, 0) << e.name;
+        EXPECT_EQ(r.out, e.output) << e.name;
+        EXPECT_EQ(r.err, "") << e.name;
+    }
+}
+
 TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
     TempDir dir;
     dir.Write("app.kls", "x = 0\ny = 1 / x\n");

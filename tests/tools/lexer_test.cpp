@@ -67,11 +67,15 @@ TEST(Lexer, StringEscapesAndEmbeddedNul) {
 }
 
 TEST(Lexer, CommentsAndLinesAreCounted) {
-    std::vector<Token> t = Lex("a ; rest of line\n/* two\nlines */ b\n\nc");
+    std::vector<Token> t = Lex("a ; rest of line\n/* two\nlines */ b // also a comment\n\nc");
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].line, 1);
     EXPECT_EQ(t[1].line, 3);
     EXPECT_EQ(t[2].line, 5);
+}
+
+TEST(Lexer, MultiplicationBeforeACommentIsNoStrayCloser) {
+    EXPECT_EQ(Lex("2*/*three*/3").size(), 3u);
 }
 
 TEST(Lexer, ByteOrderMarkAtTheStartIsSkipped) {
@@ -118,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"1..2", 1115, 1},              // concatenating numbers needs a space
                       ErrorCase{"1.2.3", 1037, 1}, ErrorCase{"1e", 1037, 1}, ErrorCase{"12abc", 1037, 1},
                       ErrorCase{"$", 1191, 1}, ErrorCase{"0xG", 1191, 1}, ErrorCase{"$123456789", 1191, 1},
-                      ErrorCase{"a\n/* never closed\n", 1035, 2},
+                      ErrorCase{"a\n/* never closed\n", 1035, 2}, ErrorCase{"x = 1 */ 2", 1035, 1},
                       ErrorCase{"x = `", 1098, 1}));
 
 TEST(Lexer, NamesAreLimitedTo64Characters) {

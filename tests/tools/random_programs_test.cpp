@@ -19,6 +19,7 @@ public:
         labels_ = Pick(0, 3);
         for (int i = 0; i < 4; ++i) out_ << "g" << i << " = " << i << "\n";
         out_ << "t = {1, 2, 3, name = \"n\"}\n";
+        out_ << "Function t:m(x, ...)\n Return x, arg.n, self.name\nEndFunction\n";
         int n = Pick(4, 12);
         for (int i = 0; i < n; ++i) Statement(0, false, 0);
         out_ << "Goto finish\n";
@@ -91,7 +92,7 @@ private:
     }
 
     void Statement(int depth, bool inLoop, int level) {
-        int kind = Pick(0, depth >= 2 ? 4 : 12);
+        int kind = Pick(0, depth >= 2 ? 4 : 14);
         Indent(level);
         switch (kind) {
         case 0: out_ << Target() << " = " << Expr(Pick(0, 3)) << "\n"; break;
@@ -211,6 +212,20 @@ private:
             Scoped([&] { Block(depth, inLoop, level); });
             Indent(level);
             out_ << "EndSwitch\n";
+            break;
+        case 13: {
+            // a closure over whatever is visible, called later or now
+            std::string v = Var();
+            out_ << "keep = Function(p) Return " << v << " .. p EndFunction\n";
+            Indent(level);
+            out_ << "out(keep(\"!\"), t:m(" << Expr(1) << ", " << Expr(0) << ", " << Expr(0) << "))\n";
+            break;
+        }
+        case 14:
+            out_ << "Local a" << nextLocal_ << ", b" << nextLocal_ << " = t:m(" << Expr(1) << ")\n";
+            locals_.push_back("a" + std::to_string(nextLocal_));
+            locals_.push_back("b" + std::to_string(nextLocal_));
+            ++nextLocal_;
             break;
         default:
             out_ << "Block\n";

@@ -1,5 +1,5 @@
-// Test helpers over compiled function records: the loader's static rules
-// (so that tests can check every emitted record is loadable) and a
+// Test helpers over compiled function records: loading them with the
+// machine's own loader (the judge of what the compiler writes) and a
 // readable listing for failure messages.
 #pragma once
 
@@ -9,8 +9,8 @@
 
 namespace kal::test {
 
-// Empty when the record tree passes the loader's verification rules,
-// otherwise a description of the first violation.
+// Empty when the machine's loader accepts the record tree (written as
+// big-endian bytecode), otherwise the error code it refused it with.
 std::string CheckRecord(const bytecode::FunctionRecord& f);
 
 // One line per instruction: "index [line] NAME A B C" (Bx / sBx / sJ by mode).

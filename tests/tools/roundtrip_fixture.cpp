@@ -52,6 +52,17 @@ int JumpCommand(ScriptState* L) {
     return ResultGosub;
 }
 
+// again(): the first call gosubs to the instruction index in the global
+// "target" asking to run again after the return (-2); later calls succeed.
+int g_againCalls = 0;
+int AgainCommand(ScriptState* L) {
+    if (g_againCalls++ > 0) return 0;
+    GetGlobal(L, "target");
+    GosubTarget = static_cast<int>(ToNumberAt(L, -1)) - CurrentCallIndex;
+    Pop(L, 1);
+    return ResultGosubRepeat;
+}
+
 struct Chunk {
     const std::vector<uint8_t>* bytes;
     bool given = false;
@@ -72,10 +83,11 @@ const char* ReadOnce(ScriptState*, void* data, size_t* size) {
 
 void RoundTrip::SetUp() {
     ResetErrorState();
+    g_againCalls = 0;
     L = OpenState();
     ASSERT_NE(L, nullptr);
     const std::pair<const char*, CommandFn> commands[] = {
-        {"out", OutCommand}, {"debugprint", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}};
+        {"out", OutCommand}, {"next", NextCommand}, {"fail", FailCommand}, {"jump", JumpCommand}, {"again", AgainCommand}};
     for (const auto& [name, fn] : commands) {
         PushCommand(L, fn, 0);
         SetGlobal(L, name);

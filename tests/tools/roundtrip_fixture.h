@@ -1,9 +1,9 @@
 // Compiles scripts, loads them into the virtual machine and runs them,
 // with in-process test commands standing in for the system library:
-// out(...) (and debugprint, until the system library has it) appends its
-// arguments to the output, next(t, k) iterates, and
+// out(...) appends its arguments to the output, next(t, k) iterates, and
 // fail(code) returns an error code like a failing command and jump(index)
-// gosubs to an instruction index like a command that jumps to a label.
+// gosubs to an instruction index like a command that jumps to a label;
+// again() does so once asking to run again after the gosub's return.
 #pragma once
 
 #include <gtest/gtest.h>

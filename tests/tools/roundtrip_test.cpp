@@ -87,6 +87,10 @@ const Program kFunctions[] = {
                         "out(three())\nout((three()))\nt = {three(), three()}\nout(t[0], t[1], t[2], t[3])\n"
                         "Local x, y = 0, three()\nout(x, y)\n",
      "1 2 3 nil\n1 2 3\n1\n1 1 2 3\n0 1\n"},
+    {"ReturnPassesOnAllResults", "Function three()\n Return 1, 2, 3\nEndFunction\nFunction more()\n Return 0, three()\n"
+                                 "EndFunction\nFunction wrap()\n Return three()\nEndFunction\nout(more())\nout(wrap())\n"
+                                 "out(more(), 9)\n",
+     "0 1 2 3\n1 2 3\n0 9\n"},
     {"Varargs", "Function v(first, ...)\n Return first, arg.n, arg[0], arg[1]\nEndFunction\nout(v(\"a\", \"b\", \"c\"))\n"
                 "Function w(...)\n Return arg.n\nEndFunction\nout(w())\n",
      "a 2 b c\n0\n"},
@@ -216,6 +220,20 @@ TEST_F(RoundTrip, BackwardGosubFromALaterStretchKeepsItsLoop) {
 TEST_F(RoundTrip, LabelNamesMayStandInParentheses) {
     EXPECT_EQ(Run("Gosub(Sub)\nGoto(Done)\nLabel(SUB)\n out(\"sub\")\nReturn\nLabel(done)\nout(\"done\")\n"),
               "sub\ndone\n");
+    EXPECT_EQ(code, 0);
+}
+
+// A command may ask to run again after the label's code returns: the
+// machine resumes at the instruction before the CALL, which for a call
+// without arguments reloads the command.
+TEST_F(RoundTrip, CommandsRunAgainAfterAGosubReturn) {
+    std::string source = "target = TARGET\nFor i = 1 To 2\n again()\n out(\"after\", i)\nNext\nGoto done\n"
+                         "Label sub\n out(\"sub\")\nReturn\nLabel done\n";
+    compiler::CompileResult probe = CompileSnippet(std::string(source).replace(source.find("TARGET"), 6, "0"));
+    ASSERT_TRUE(probe.ok());
+    uint32_t sub = probe.labels[0].second;
+    EXPECT_EQ(Run(std::string(source).replace(source.find("TARGET"), 6, std::to_string(sub))),
+              "sub\nafter 1\nafter 2\n");
     EXPECT_EQ(code, 0);
 }
 

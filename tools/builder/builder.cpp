@@ -9,18 +9,18 @@ namespace kal::builder {
 
 namespace {
 
-using compiler::AppletSpec;
-using compiler::DisplaySpec;
+using compiler::AppletDescription;
+using compiler::DisplaySettings;
 
-void WriteSettings(applet::AppletWriter& w, const AppletSpec& spec) {
-    const DisplaySpec& d = spec.display;
+void WriteSettings(applet::AppletWriter& w, const AppletDescription& desc) {
+    const DisplaySettings& d = desc.display;
     if (d.width || d.height) w.DisplaySize(d.width.value_or(640), d.height.value_or(480));
     if (d.title) w.Title(*d.title);
     if (d.color) w.DisplayColor(*d.color);
     if (d.x || d.y) w.DisplayPosition(d.x.value_or(-100000), d.y.value_or(-100000));
     if (d.desktop) w.DesktopDisplay();
     if (d.mode) w.DisplayMode(*d.mode);
-    if (spec.backfill.kind != 0) w.Backfill(spec.backfill.kind, spec.backfill.values);
+    if (desc.backfill.kind != 0) w.Backfill(desc.backfill.kind, desc.backfill.values);
     if (d.borderless) w.ByteSetting(applet::kSectionBorderless, *d.borderless);
     if (d.fixed) w.ByteSetting(applet::kSectionFixed, *d.fixed);
     if (d.sizeable) w.ByteSetting(applet::kSectionSizeable, *d.sizeable);
@@ -30,7 +30,7 @@ void WriteSettings(applet::AppletWriter& w, const AppletSpec& spec) {
     if (d.hidePointer) w.ByteSetting(applet::kSectionHidePointer, *d.hidePointer);
     if (d.noModeSwitch) w.ByteSetting(applet::kSectionNoModeSwitch, *d.noModeSwitch);
     for (int i = 0; i < 5; ++i) {
-        if (spec.infoSet[i]) w.InfoText(i + 1, spec.info[i]);
+        if (desc.infoSet[i]) w.InfoText(i + 1, desc.info[i]);
     }
 }
 
@@ -44,7 +44,7 @@ std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path) {
     return bytes;
 }
 
-BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files) {
+BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files, bool linkEverything) {
     BuildResult result;
     result.compiled = std::move(compiled);
     const compiler::CompileResult& c = result.compiled;
@@ -52,18 +52,18 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
         result.error = c.error;
         return result;
     }
-    const AppletSpec& spec = c.applet;
+    const AppletDescription& desc = c.applet;
     FileReader read = files ? files : FileReader(ReadBinaryFile);
 
     // Names (and the bytes of linked files) of every declaration that has one.
     std::vector<applet::LinkedFile> blocks;
-    std::vector<int> blockOf(spec.declarations.size(), -1);
-    for (size_t i = 0; i < spec.declarations.size(); ++i) {
-        const compiler::DeclarationSpec& d = spec.declarations[i];
+    std::vector<int> blockOf(desc.declarations.size(), -1);
+    for (size_t i = 0; i < desc.declarations.size(); ++i) {
+        const compiler::DeclarationEntry& d = desc.declarations[i];
         if (d.name.empty()) continue;
         applet::LinkedFile lf;
         lf.name = d.name;
-        if (d.link) {
+        if (d.link || (linkEverything && d.record.type != applet::DeclType::Key)) {
             std::optional<std::vector<uint8_t>> bytes = read(d.path);
             if (!bytes) {
                 compiler::CompileError e;
@@ -82,14 +82,14 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
     }
 
     applet::AppletWriter w;
-    w.Version(spec.versionMajor, spec.versionMinor);
+    w.Version(desc.versionMajor, desc.versionMinor);
     std::vector<applet::LinkedFilePlace> places;
     if (!blocks.empty()) places = w.AddDataBlock(blocks);
-    WriteSettings(w, spec);
-    if (!spec.declarations.empty()) {
+    WriteSettings(w, desc);
+    if (!desc.declarations.empty()) {
         std::vector<applet::Declaration> records;
-        for (size_t i = 0; i < spec.declarations.size(); ++i) {
-            applet::Declaration r = spec.declarations[i].record;
+        for (size_t i = 0; i < desc.declarations.size(); ++i) {
+            applet::Declaration r = desc.declarations[i].record;
             if (blockOf[i] >= 0) {
                 const applet::LinkedFilePlace& p = places[static_cast<size_t>(blockOf[i])];
                 r.nameOffset = p.nameOffset;
@@ -99,7 +99,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
             }
             records.push_back(r);
         }
-        w.Declarations(records, spec.versionMajor);
+        w.Declarations(records, desc.versionMajor);
     }
     std::vector<applet::IncludeRangeRecord> ranges;
     for (const compiler::LineRange& r : c.sourceMap.ranges()) {
@@ -113,7 +113,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
 }
 
 BuildResult BuildApplet(const std::string& sourcePath, const BuildOptions& options) {
-    return WriteApplet(compiler::Compile(sourcePath, options.compile), options.files);
+    return WriteApplet(compiler::Compile(sourcePath, options.compile), options.files, options.linkEverything);
 }
 
 }  // namespace kal::builder

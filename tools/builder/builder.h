@@ -21,6 +21,8 @@ std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path);
 struct BuildOptions {
     compiler::CompileOptions compile;
     FileReader files;  // defaults to the disk
+    // Links the files of every declaration, also those marked Link = False.
+    bool linkEverything = false;
 };
 
 struct BuildResult {
@@ -36,6 +38,6 @@ BuildResult BuildApplet(const std::string& sourcePath, const BuildOptions& optio
 
 // Writes the container of an already compiled script. Fails (error set)
 // when a linked file cannot be read.
-BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files);
+BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files, bool linkEverything = false);
 
 }  // namespace kal::builder

@@ -1,4 +1,6 @@
 // The generator's driver: the main function, label zones and the two runs.
+#include <algorithm>
+
 #include "compiler/code_generator.h"
 
 namespace kal::compiler {

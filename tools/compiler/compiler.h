@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bytecode/function_record.h"
-#include "compiler/applet_spec.h"
+#include "compiler/applet_description.h"
 #include "compiler/constants.h"
 #include "compiler/diagnostics.h"
 #include "compiler/source_map.h"
@@ -29,7 +29,7 @@ struct CompileResult {
     bytecode::FunctionRecord main;
     std::vector<std::pair<std::string, uint32_t>> labels;  // lower-case name -> instruction index
     SourceMap sourceMap;  // include ranges
-    AppletSpec applet;
+    AppletDescription applet;
     int lines = 0;  // compiled lines
 
     bool ok() const { return !error.has_value(); }

@@ -1,5 +1,6 @@
 // Operations on expression descriptors: turning a deferred expression into
 // a register, an RK operand or a conditional jump, and emitting operators.
+#include <algorithm>
 #include <cmath>
 
 #include "compiler/func_state.h"

@@ -1,6 +1,6 @@
 #include "compiler/lexer.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -72,7 +72,7 @@ void Lexer::SkipBlanksAndComments(bool stopAtNewline) {
             ++pos_;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++pos_;
-        } else if (c == ';') {
+        } else if (c == ';' || (c == '/' && Peek(1) == '/')) {
             while (Peek() != -1 && Peek() != '\n') ++pos_;
         } else if (c == '/' && Peek(1) == '*') {
             int startLine = compiledLine();
@@ -148,7 +148,10 @@ Token Lexer::Next() {
             break;
         case '+': result = simple(Tok::Plus, 1); break;
         case '-': result = simple(Tok::Minus, 1); break;
-        case '*': result = simple(Tok::Star, 1); break;
+        case '*':
+            if (Peek(1) == '/' && Peek(2) != '*') Fail(1035);  // "*/" without "/*"
+            result = simple(Tok::Star, 1);
+            break;
         case '/': result = simple(Tok::Slash, 1); break;
         case '\\': result = simple(Tok::Backslash, 1); break;
         case '^': result = simple(Tok::Caret, 1); break;

@@ -1,6 +1,6 @@
 // Turns the text of one source file into tokens. Keywords and names are
-// case-insensitive (names come out in lower case); comments run from ';' to
-// the end of the line or between "/*" and "*/".
+// case-insensitive (names come out in lower case); comments run from ';' or
+// "//" to the end of the line, or between "/*" and "*/".
 #pragma once
 
 #include <string>

@@ -4,8 +4,8 @@
 
 namespace kal::compiler {
 
-Parser::Parser(TokenStream& tokens, const ConstantResolver* constants, AppletSpec* spec)
-    : tokens_(tokens), constants_(constants), spec_(spec) {}
+Parser::Parser(TokenStream& tokens, const ConstantResolver* constants, AppletDescription* applet)
+    : tokens_(tokens), constants_(constants), applet_(applet) {}
 
 void Parser::Advance() {
     prevLine_ = tok_.line;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/applet_spec.h"
+#include "compiler/applet_description.h"
 #include "compiler/ast.h"
 #include "compiler/constants.h"
 #include "compiler/token_stream.h"
@@ -18,7 +18,7 @@ namespace kal::compiler {
 
 class Parser {
 public:
-    Parser(TokenStream& tokens, const ConstantResolver* constants, AppletSpec* spec);
+    Parser(TokenStream& tokens, const ConstantResolver* constants, AppletDescription* applet);
     Block ParseChunk();
 
 private:
@@ -83,7 +83,7 @@ private:
 
     TokenStream& tokens_;
     const ConstantResolver* constants_;
-    AppletSpec* spec_;
+    AppletDescription* applet_;
     Token tok_;
     Token ahead_;
     bool hasAhead_ = false;

@@ -1,6 +1,7 @@
 // Directives ("@DISPLAY {...}", "@BRUSH 1, "pic.png", {...}" ...): compile-time
 // settings of the applet and the objects it preloads. Their arguments are
 // constant expressions.
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -117,8 +118,8 @@ void Parser::ParseDirective() {
         int major = d.Int(d.Literal(0), 0, 255);
         int minor = d.args.size() > 1 ? d.Int(d.Literal(1), 0, 255) : 0;
         if (major > 3 || (major == 3 && minor > 0)) d.Fail(1053, std::to_string(major) + "." + std::to_string(minor));
-        spec_->versionMajor = static_cast<uint8_t>(major);
-        spec_->versionMinor = static_cast<uint8_t>(minor);
+        applet_->versionMajor = static_cast<uint8_t>(major);
+        applet_->versionMinor = static_cast<uint8_t>(minor);
         return;
     }
     if (name == "DISPLAY") {
@@ -126,7 +127,7 @@ void Parser::ParseDirective() {
                                       "fixed", "sizeable", "hidetitlebar", "hidepointer", "nomodeswitch",
                                       "screenwidth", "screenheight", "screendepth"});
         if (!f) d.Fail(1014);
-        DisplaySpec& ds = spec_->display;
+        DisplaySettings& ds = applet_->display;
         if (auto* e = Field(f, "width")) ds.width = static_cast<int16_t>(d.Int(e, 1, 32767));
         if (auto* e = Field(f, "height")) ds.height = static_cast<int16_t>(d.Int(e, 1, 32767));
         if (auto* e = Field(f, "title")) ds.title = d.Text(e, 255);
@@ -172,7 +173,7 @@ void Parser::ParseDirective() {
             if (!b) d.Fail(1242);  // "Wrong backfill configuration!"
             return d.Int(b, 0, 2147483647.0);
         };
-        BackfillSpec& b = spec_->backfill;
+        BackfillSettings& b = applet_->backfill;
         if (t == "color") {
             if (!start) d.Fail(1242);
             b = {1, {color(start)}};
@@ -196,8 +197,8 @@ void Parser::ParseDirective() {
         static const char* keys[] = {"name", "version", "author", "copyright", "description"};
         for (int i = 0; i < 5; ++i) {
             if (const Expr* e = Field(f, keys[i])) {
-                spec_->info[i] = d.Text(e, 255);
-                spec_->infoSet[i] = true;
+                applet_->info[i] = d.Text(e, 255);
+                applet_->infoSet[i] = true;
             }
         }
         return;
@@ -211,7 +212,7 @@ void Parser::ParseDirective() {
     auto kind = kinds.find(name);
     if (kind == kinds.end()) d.Fail(1220, name);  // "Unknown preprocessor command @%s!"
 
-    DeclarationSpec decl;
+    DeclarationEntry decl;
     applet::Declaration& r = decl.record;
     r.type = kind->second;
     r.line = static_cast<uint32_t>(d.line);
@@ -219,21 +220,21 @@ void Parser::ParseDirective() {
     double id = d.Number(idExpr);
     if (id < 0 || id != std::floor(id) || id > 2147483647.0) d.Fail(1069);
     r.id = static_cast<uint32_t>(id);
-    for (const DeclarationSpec& other : spec_->declarations) {
+    for (const DeclarationEntry& other : applet_->declarations) {
         if (other.record.type == r.type && other.record.id == r.id) d.Fail(1061);
     }
 
     if (r.type == DeclType::Button) {
         d.MaxArgs(5);
         for (int i = 0; i < 4; ++i) r.button[i] = static_cast<int16_t>(d.Int(d.Literal(1 + i), -32768, 32767));
-        spec_->declarations.push_back(std::move(decl));
+        applet_->declarations.push_back(std::move(decl));
         return;
     }
     if (r.type == DeclType::Key) {
         d.MaxArgs(2);
         decl.name = d.Text(d.Literal(1), 255);
         if (decl.name.empty()) d.Fail(1060);
-        spec_->declarations.push_back(std::move(decl));
+        applet_->declarations.push_back(std::move(decl));
         return;
     }
 
@@ -275,7 +276,7 @@ void Parser::ParseDirective() {
     } else if (r.type == DeclType::Anim) {
         if (const Expr* e = Field(f, "fromdisk")) r.animFromDisk = d.Flag(e);
     }
-    spec_->declarations.push_back(std::move(decl));
+    applet_->declarations.push_back(std::move(decl));
 }
 
 }  // namespace kal::compiler

@@ -1,5 +1,7 @@
 // Expressions: operator precedence, primary and suffixed expressions,
 // calls, table constructors and function literals.
+#include <algorithm>
+
 #include "compiler/diagnostics.h"
 #include "compiler/fold.h"
 #include "compiler/parser.h"

@@ -1,5 +1,6 @@
 // kalimbra run: build to a temporary applet and play it.
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,29 +15,12 @@ namespace {
 
 const char* kRunHelp =
     "usage: kalimbra run [--player PLAYER] SCRIPT [PLAYER-ARGUMENTS...]\n"
-    "Builds SCRIPT into a temporary applet next to it (a hidden file, removed\n"
-    "afterwards) and starts the player on it; the arguments after SCRIPT are\n"
-    "passed to the player. The player is\n"
+    "Builds SCRIPT into a temporary applet (SCRIPT's name with .kla, in a\n"
+    "private temporary directory) and starts the player on it; the arguments\n"
+    "after SCRIPT are passed to the player. Every declared file is linked\n"
+    "into that applet, so files are read where the script is. The player is\n"
     "kalimbra-player next to this program unless --player names another.\n"
     "The exit status is the player's.\n";
-
-// Creates a new file from pattern (ending in "XXXXXX.kla") and writes bytes.
-bool WriteTemporary(const std::string& pattern, const std::vector<uint8_t>& bytes, std::string* path) {
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemps(name.data(), 4);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = close(fd) == 0 && done == bytes.size();
-    if (!ok) unlink(name.data());
-    *path = name.data();
-    return ok;
-}
 
 }  // namespace
 
@@ -58,29 +42,30 @@ int RunCommand(const Args& args) {
     const std::string& script = parsed.positional[0];
     builder::BuildOptions options;
     options.compile.constants = &compiler::PlayerConstants();
+    // The applet runs from a temporary directory: files the script leaves on
+    // disk would be looked for there, so they travel inside the applet.
+    options.linkEverything = true;
     builder::BuildResult built = builder::BuildApplet(script, options);
     if (!built.ok()) return ReportFailure(built.error->Format());
 
-    // The applet goes next to the script, so that files its declarations
-    // leave on disk are found the way the built applet finds them; when the
-    // script's directory is not writable, into a private temporary directory.
+    // The applet lives next to nothing else: a private temporary directory.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dirTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalimbra-run-XXXXXX";
+    std::vector<char> dirName(dirTemplate.begin(), dirTemplate.end());
+    dirName.push_back('\0');
+    if (!mkdtemp(dirName.data())) return ReportFailure("kalimbra: cannot create a temporary directory");
+    std::string dir = dirName.data();
+    // Named after the script, so that the player's messages name it.
     std::string base = script.substr(script.find_last_of('/') + 1);
     size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
-    size_t slash = script.find_last_of('/');
-    std::string scriptDir = slash == std::string::npos ? "." : script.substr(0, slash == 0 ? 1 : slash);
-    std::string dir;  // a temporary directory to remove afterwards, if one was made
-    std::string applet;
-    if (!WriteTemporary(scriptDir + "/." + base + "-XXXXXX.kla", built.applet, &applet)) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string dirTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalimbra-run-XXXXXX";
-        std::vector<char> dirName(dirTemplate.begin(), dirTemplate.end());
-        dirName.push_back('\0');
-        if (!mkdtemp(dirName.data())) return ReportFailure("kalimbra: cannot create a temporary directory");
-        dir = dirName.data();
-        if (!WriteTemporary(dir + "/" + base + "-XXXXXX.kla", built.applet, &applet)) {
+    std::string applet = dir + "/" + base + ".kla";
+    {
+        std::ofstream out(applet, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(built.applet.data()), static_cast<std::streamsize>(built.applet.size()));
+        if (!out) {
             rmdir(dir.c_str());
-            return ReportFailure("kalimbra: cannot write a temporary applet");
+            return ReportFailure("kalimbra: cannot write " + applet);
         }
     }
 
@@ -107,7 +92,7 @@ int RunCommand(const Args& args) {
         std::cerr << "kalimbra: cannot start " << player << "\n";
     }
     unlink(applet.c_str());
-    if (!dir.empty()) rmdir(dir.c_str());
+    rmdir(dir.c_str());
     return status;
 }
 

@@ -11,7 +11,7 @@
 
 namespace kal::compiler {
 
-struct DisplaySpec {
+struct DisplaySettings {
     std::optional<int16_t> width, height;
     std::optional<std::string> title;
     std::optional<uint32_t> color;
@@ -23,25 +23,25 @@ struct DisplaySpec {
     std::optional<uint8_t> screenDepth;
 };
 
-struct BackfillSpec {
+struct BackfillSettings {
     uint8_t kind = 0;  // 0: none given; 1 colour, 2 gradient, 3 texture, 4 picture
     std::vector<int32_t> values;  // as AppletWriter::Backfill takes them
 };
 
-struct DeclarationSpec {
+struct DeclarationEntry {
     applet::Declaration record;  // offsets are filled in by the builder
     std::string name;            // file name (or key name for key declarations)
     std::string path;            // where the builder reads a linked file
     bool link = false;           // copy the file's bytes into the applet
 };
 
-struct AppletSpec {
+struct AppletDescription {
     uint8_t versionMajor = 3, versionMinor = 0;
     std::string info[5];
     bool infoSet[5] = {};
-    DisplaySpec display;
-    BackfillSpec backfill;
-    std::vector<DeclarationSpec> declarations;
+    DisplaySettings display;
+    BackfillSettings backfill;
+    std::vector<DeclarationEntry> declarations;
 };
 
 }  // namespace kal::compiler
