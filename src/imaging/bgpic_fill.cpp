@@ -1,8 +1,10 @@
 #include "imaging/bgpic_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 #include "imaging/blit.h"
 #include "imaging/color.h"
@@ -16,11 +18,6 @@ uint32_t Channel(uint32_t start, uint32_t end, int shift, int64_t v, int64_t h) 
     const int64_t s = (start >> shift) & 0xFF, e = (end >> shift) & 0xFF;
     const int64_t c = s + v * (e - s) / h;
     return static_cast<uint32_t>(c & 0xFF) << shift;
-}
-
-void StorePixel(Bitmap* b, int32_t x, int32_t y, uint32_t rgb) {
-    if (b->bytesPerPixel == 4) BitmapRow(*b, y)[x] = ColorToPixel(rgb, b->pixelFormat);
-    else PlotPixel(b, x, y, rgb);
 }
 
 }  // namespace
@@ -45,15 +42,38 @@ void DrawGradient(Bitmap* bitmap, int32_t x, int32_t y, int32_t W, int32_t H, ui
     const int64_t D = O * W - w * R;
     if (D == 0) return;
     // v = (Kx O W - Y0 w R - j sigma w R + i sigma w O) / D, with 64-bit
-    // products so that large pictures cannot overflow.
+    // products so that large pictures cannot overflow. v is linear in i
+    // and j, so its range is that of the corners (about H + 1 values):
+    // the colours are made once per value.
     const int64_t base = Kx * O * W - Y0 * w * R;
     const int64_t perRow = -sigma * w * R;
     const int64_t perColumn = sigma * w * O;
+    auto valueAt = [&](int64_t i, int64_t j) { return (base + j * perRow + i * perColumn) / D; };
+    int64_t vMin = valueAt(0, 0), vMax = vMin;
+    for (int64_t v : {valueAt(W - 1, 0), valueAt(0, H - 1), valueAt(W - 1, H - 1)}) {
+        vMin = std::min(vMin, v);
+        vMax = std::max(vMax, v);
+    }
+    std::vector<uint32_t> colours(static_cast<size_t>(vMax - vMin + 1));
+    for (int64_t v = vMin; v <= vMax; ++v)
+        colours[static_cast<size_t>(v - vMin)] =
+            Channel(start, end, 16, v, H) | Channel(start, end, 8, v, H) | Channel(start, end, 0, v, H);
+    auto colourAt = [&](int64_t i, int64_t j) { return colours[static_cast<size_t>(valueAt(i, j) - vMin)]; };
+
+    if (bitmap->bytesPerPixel != 4) {
+        for (int32_t j = 0; j < H; ++j)
+            for (int32_t i = 0; i < W; ++i) PlotPixel(bitmap, x + i, y + j, colourAt(i, j));
+        return;
+    }
+    for (uint32_t& c : colours) c = ColorToPixel(c, bitmap->pixelFormat);
     for (int32_t j = 0; j < H; ++j) {
-        for (int32_t i = 0; i < W; ++i) {
-            const int64_t v = (base + j * perRow + i * perColumn) / D;
-            const uint32_t rgb = Channel(start, end, 16, v, H) | Channel(start, end, 8, v, H) | Channel(start, end, 0, v, H);
-            StorePixel(bitmap, x + i, y + j, rgb);
+        uint32_t* row = BitmapRow(*bitmap, y + j) + x;
+        if (perColumn == 0) {
+            std::fill(row, row + W, colourAt(0, j));  // one colour per row
+        } else if (perRow == 0 && j > 0) {
+            std::copy(row - bitmap->bytesPerRow / 4, row - bitmap->bytesPerRow / 4 + W, row);  // every row alike
+        } else {
+            for (int32_t i = 0; i < W; ++i) row[i] = colourAt(i, j);
         }
     }
 }

@@ -1,6 +1,9 @@
 // Gradient and texture fills.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "imaging/bgpic_fill.h"
 #include "imaging/blit.h"
 #include "picture_fixture.h"
@@ -51,6 +54,38 @@ TEST(DrawGradient, DirectionsOfTheAngles) {
     Picture a = Gradient(20, 20, 0xFF0000, 0x0000FF, -90);
     Picture b = Gradient(20, 20, 0xFF0000, 0x0000FF, 270);
     EXPECT_EQ(Pixels(a.get()), Pixels(b.get()));
+}
+
+// The gradient's formula pixel by pixel, as a model of the fill.
+uint32_t ModelPixel(int W, int H, uint32_t s, uint32_t e, int angle, int i, int j) {
+    const double th = angle * 3.14159265358979323846 / 180.0;
+    const long long O = static_cast<long long>(std::trunc(255.0 * std::sin(th)));
+    const long long R = static_cast<long long>(std::trunc(-255.0 * std::cos(th)));
+    int t = angle % 360;
+    if (t < 0) t += 360;
+    const bool a = t <= 90 || (t >= 181 && t <= 270);
+    const long long w = a ? H : -H, A = a ? 0 : H, sg = (t >= 91 && t <= 270) ? -1 : 1;
+    const long long Kx = sg == -1 ? H - A : A, Y0 = sg == -1 ? H : 0;
+    const long long D = O * W - w * R;
+    const long long v = (Kx * O * W - Y0 * w * R - j * sg * w * R + i * sg * w * O) / D;
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const long long cs = (s >> shift) & 0xFF, ce = (e >> shift) & 0xFF;
+        out |= static_cast<uint32_t>((cs + v * (ce - cs) / H) & 0xFF) << shift;
+    }
+    return out;
+}
+
+TEST(DrawGradient, MatchesTheFormulaAtEveryAngle) {
+    for (int angle : {0, 1, 30, 45, 89, 90, 91, 135, 180, 181, 225, 269, 270, 271, 300, 359, 360, -45, -200, 725}) {
+        for (auto [W, H] : {std::pair{17, 9}, std::pair{5, 31}}) {
+            Picture p = Gradient(W, H, 0x10E080, 0xF02010, angle);
+            for (int j = 0; j < H; ++j)
+                for (int i = 0; i < W; ++i)
+                    ASSERT_EQ(BitmapRow(*p, j)[i], ModelPixel(W, H, 0x10E080, 0xF02010, angle, i, j))
+                        << angle << " " << W << "x" << H << " at " << i << "," << j;
+        }
+    }
 }
 
 TEST(DrawGradient, StaysInsideItsRectangle) {
