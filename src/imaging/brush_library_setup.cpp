@@ -8,6 +8,7 @@
 #include "platform/backfill.h"
 #include "platform/display.h"
 #include "runtime/attributes.h"
+#include "runtime/release_stages.h"
 
 namespace kal {
 
@@ -48,6 +49,9 @@ bool g_finisherRegistered = false;
 
 ErrorCode SetUpPictureLibraries() {
     InstallPictureTargetHooks();
+    // The double buffer and selections end with the brushes, also when the
+    // script never made a brush.
+    RegisterRelease(ReleaseStage::Brushes, ResetPictureTargets);
     if (!g_finisherRegistered) {
         g_finisherRegistered = true;
         RegisterPreloadFinisher(FinishPreloadedBrushes);

@@ -72,8 +72,9 @@ void PictureTest::SetUp() {
 }
 
 void PictureTest::TearDown() {
+    // The player's shutdown order releases everything (the leak checker
+    // of the sanitizer build sees what it misses).
     RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
-    ResetPictureTargets();
     CloseState(L);
     ShutdownPlatform();
     SetBackend(nullptr);
