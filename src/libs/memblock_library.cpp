@@ -1,10 +1,22 @@
 // The memblock library: its command table, constants and open routine.
 #include "commands/library_list.h"
+#include "libs/memblock_blocks.h"
+#include "libs/memblock_commands.h"
+#include "runtime/release_stages.h"
 
 namespace kal {
 namespace {
 
 constexpr CommandEntry kCommands[] = {
+    {"AllocMem", AllocMemCommand},
+    {"FreeMem", FreeMemCommand},
+    {"Peek", PeekCommand},
+    {"Poke", PokeCommand},
+    {"FillMem", FillMemCommand},
+    {"CopyMem", CopyMemCommand},
+    {"ReadMem", ReadMemCommand},
+    {"WriteMem", WriteMemCommand},
+    {"DumpMem", DumpMemCommand},
     {nullptr, nullptr},
 };
 
@@ -12,8 +24,14 @@ constexpr ConstantEntry kConstants[] = {
     {nullptr, nullptr, 0},
 };
 
+// Blocks are freed at shutdown.
+ErrorCode OpenMemBlockLibrary(ScriptState* L, const LibraryDescriptor& library) {
+    RegisterRelease(ReleaseStage::MemoryBlocks, ReleaseMemoryBlocks);
+    return OpenStandardLibrary(L, library);
+}
+
 }  // namespace
 
-extern const LibraryDescriptor kMemBlockLibrary = {"memblock", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kMemBlockLibrary = {"memblock", OpenMemBlockLibrary, kCommands, kConstants};
 
 }  // namespace kal

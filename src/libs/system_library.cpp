@@ -92,7 +92,14 @@ ErrorCode OpenSystemLibrary(ScriptState* L, const LibraryDescriptor& library) {
     RegisterRelease(ReleaseStage::SystemTimers, FreeSystemTimers);
     // GetLastError reads the last command's code without clearing it.
     SetErrorQueryCommand(L, CmdGetLastError);
-    return OpenStandardLibrary(L, library);
+    ErrorCode code = OpenStandardLibrary(L, library);
+    // A generic loop over a bare table steps with the global "next":
+    // the same function as NextItem.
+    PushString(L, "next");
+    PushString(L, "nextitem");
+    RawGetAt(L, GLOBALS_INDEX);
+    RawSetAt(L, GLOBALS_INDEX);
+    return code;
 }
 
 }  // namespace

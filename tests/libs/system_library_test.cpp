@@ -64,6 +64,8 @@ const Case kIteration[] = {
      "5 2 -1\n1 20\n\n"},
     {"out(IPairs({1}, 2147483647), IPairs({1}, -1))\n", "nil 0 1\n"},
     {"n = 0\nt = {a = 1, b = 2, 5}\nFor k, v In Pairs(t)\n n = n + v\nNext\nout(n)\n", "8\n"},
+    // A bare table steps with the global next, which is NextItem.
+    {"t = {10, 20, 30}\nFor k, v In t\n out(k, v)\nNext\n", "1 20\n2 30\n0 10\n"},
     {"f, t, k = Pairs({7})\nout(GetType(f), k)\nout(NextItem({7}))\nout(NextItem({7}, 0))\n", "5 nil\n0 7\nnil\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Iteration, SystemScripts, ::testing::ValuesIn(kIteration));
