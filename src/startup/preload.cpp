@@ -8,7 +8,7 @@
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
-#include "startup/pending_subsystems.h"
+#include "imaging/image_cache.h"
 #include "runtime/progress.h"
 #include "vm/api.h"
 
@@ -124,7 +124,7 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
     FreeDeclarations();
     CurrentLine = savedLine;
     SetAttributes(L, {{kAttrPreloading, 0}, {kAttrQuiet, state->quiet}});
-    EmptyImageCache();
+    ImageCacheClear();
     if (state->isApplet) ProgressDone();
     return kOk;
 }
