@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,8 @@
 
 namespace kal {
 namespace {
+
+std::string gAppletFilePath;
 
 // The directory to change into before the file is opened again by its bare
 // name. A leading "./", "../" or '/' is skipped when looking for the last
@@ -26,6 +29,8 @@ std::string AppletDirectory(const char* path) {
 
 }  // namespace
 
+const std::string& AppletFilePath() { return gAppletFilePath; }
+
 ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
     const char* path = state->scriptPath;
     FileHandle* f = FileOpen(path, kFileRead);
@@ -34,6 +39,10 @@ ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
         return kErrFileDoesNotExist;
     }
     FileClose(f);
+    if (char* full = realpath(ResolveFileName(path).c_str(), nullptr)) {
+        gAppletFilePath = full;
+        std::free(full);
+    }
 
     std::string dir = AppletDirectory(path);
     if (!dir.empty()) {

@@ -6,6 +6,7 @@
 
 #include "commands/call_command.h"
 #include "runtime/attributes.h"
+#include "startup/applet_loader.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
 #include "imaging/image_cache.h"
@@ -102,8 +103,9 @@ std::string DeclarationFileArgument(const Declaration& d, const PlayerState& sta
     const char* name = d.fileName ? d.fileName : "";
     if (d.dataSize == 0) return name;
     const char* dot = std::strrchr(name, '.');
+    std::string container = AppletFilePath().empty() ? std::string(state.scriptPath) : AppletFilePath();
     return ":::chunk" + std::to_string(uint64_t(state.appletOffset) + d.dataOffset) + ":" +
-           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + state.scriptPath;
+           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + container;
 }
 
 ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {

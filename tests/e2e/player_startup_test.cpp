@@ -24,7 +24,7 @@ ProcessResult Player(const std::vector<std::string>& args, const TempDir& dir) {
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.workingDir = dir.path();
-    options.env = {"TMPDIR=" + dir.path()};
+    options.env = {"TMPDIR=" + dir.path(), "KALIMBRA_BACKEND=headless"};
     return RunProcess(argv, options);
 }
 
@@ -189,6 +189,31 @@ TEST(PlayerStartup, RuntimeErrorNamesSourceFileLineAndFunction) {
     ProcessResult r = Player({"-QUIET", "err.kla"}, dir);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "Division by zero!\nFile: maths.kls (current line: 5 - In function: divide)\n");
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST(PlayerStartup, LinkedFilesLoadWhenTheAppletIsNamedByARelativePath) {
+    TempDir dir;
+    applet::AppletWriter w;
+    auto places = w.AddDataBlock({{"notes.txt", {'h', 'i', '\n'}}});
+    applet::Declaration file;
+    file.type = applet::DeclType::File;
+    file.id = 1;
+    file.nameOffset = places[0].nameOffset;
+    file.nameLength = places[0].nameLength;
+    file.dataOffset = places[0].dataOffset;
+    file.dataSize = places[0].dataSize;
+    w.Declarations({file}, 0);
+    w.Script(EmptyScript());
+    WriteApplet(dir, "sub/dir/linked.kla", w);
+    ProcessResult r = Player({"-QUIET", "sub/dir/linked.kla"}, dir);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
