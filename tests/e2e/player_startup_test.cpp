@@ -111,7 +111,7 @@ TEST(PlayerStartup, AppendedAppletRunsInPlaceOfTheCommandLineFile) {
     for (auto extra : {std::vector<std::string>{}, std::vector<std::string>{"other.kla"}}) {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        ProcessResult r = RunProcess(argv, {dir.path(), {}, {}, 60});
+        ProcessResult r = RunProcess(argv, {dir.path(), {"KALIMBRA_BACKEND=headless"}, {}, 60});
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(r.out, "");  // an appended applet runs quietly
         EXPECT_EQ(r.err.rfind("This applet requires at least Kalimbra 3.1!", 0), 0u) << r.err;
