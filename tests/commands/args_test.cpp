@@ -150,7 +150,9 @@ TEST_F(Args, PercentArguments) {
     for (const Case& c : cases) {
         int32_t got = -1;
         EXPECT_EQ(Call(Push({c.arg}), [&](ScriptState* s) { got = CheckPercent(s, 1, 200, c.over); }), c.code) << c.arg;
-        if (c.code == 0) EXPECT_EQ(got, c.expected) << c.arg;
+        if (c.code == 0) {
+            EXPECT_EQ(got, c.expected) << c.arg;
+        }
     }
 }
 

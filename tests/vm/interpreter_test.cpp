@@ -57,7 +57,9 @@ TEST_F(Interpreter, ArithmeticFollowsConversionAndIntegerRules) {
         CloseState(L);
         L = OpenState();
         ASSERT_EQ(Run(BinaryProgram(c.op, c.b, c.c)), c.code);
-        if (c.code == 0) EXPECT_EQ(Number("r"), c.expected);
+        if (c.code == 0) {
+            EXPECT_EQ(Number("r"), c.expected);
+        }
     }
 }
 
@@ -143,7 +145,9 @@ TEST_F(Interpreter, ComparisonRules) {
             SET_GLOBAL r0 "r"
             RETURN r0 1)";
         ASSERT_EQ(Run(Main(body)), c.code);
-        if (c.code == 0) EXPECT_EQ(Number("r"), c.expected);
+        if (c.code == 0) {
+            EXPECT_EQ(Number("r"), c.expected);
+        }
     }
 }
 

@@ -31,7 +31,9 @@ TEST(Conversion, TextToNumber) {
     for (const Case& c : cases) {
         double v = -99;
         EXPECT_EQ(StringToNumber(c.text, &v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
