@@ -36,6 +36,7 @@ per_item tablefill 1 500000 1000000
 per_item concat 1 100000 200000
 per_item stringkeys 1 500000 1000000
 per_item closures 1 500000 1000000
+per_item buffer 100 5000000 10000000
 fib0=$(count fib 1)
 fib25=$(count fib 25)
 echo "fib        $((fib25 - fib0)) instructions for fib(25) (242785 calls): $(( (fib25 - fib0) / 242785 )) per call"
