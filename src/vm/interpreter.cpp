@@ -155,7 +155,7 @@ Value* Execute(ScriptState* L) {
 
 reentry: {
     CallFrame* f = L->frame;
-    f->state = kFrameActive | (f->state & kFrameSavedPc);
+    f->state = kFrameActive | kFrameSavedPc;  // every way in leaves savedPc valid
     pc = f->savedPc;
     cl = FrameClosure(f);
 
@@ -420,7 +420,9 @@ op_call: {
             f->currentPc = nullptr;
             f->tailCalls = 0;
             L->base = nb;
-            while (L->top < f->top) SetNil(L->top++);
+            Value* const end = f->top;
+            for (Value* r = L->top; r < end; ++r) r->tag = kTypeNil;
+            L->top = end;
             goto reentry;
         }
     }
@@ -485,6 +487,13 @@ op_return: {
     CallFrame* caller = f - 1;
     if (f - L->frames == entry || !(caller->state & kFrameCalling)) return ra;
     int wanted = static_cast<int>(caller->savedPc[-1].c) - 1;
+    if (wanted == 1) {  // the common case of FinishCall
+        L->frame = caller;
+        f->base[-1] = ra < L->top ? *ra : NilValue();
+        L->base = caller->base;
+        L->top = caller->top;
+        goto reentry;
+    }
     FinishCall(L, ra, wanted);
     if (wanted >= 0) L->top = L->frame->top;
     goto reentry;
