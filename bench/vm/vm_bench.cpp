@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Chunk c{&r.bytes, false};
+    if (std::getenv("VM_BENCH_HOOK")) kal::SetLineHook(L, [](kal::ScriptState*, int) {});
     kal::ErrorCode code = kal::LoadChunk(L, ReadOnce, &c, "?");
     if (code == 0) code = kal::ProtectedCall(L, 0, 0);
     kal::GetGlobal(L, "x");

@@ -168,9 +168,20 @@ reentry: {
 signals:
     if (L->signals & kSignalAbort) return AbortRun(L, entry);
     if (L->signals & kSignalLineHook) {
-        SAVE_PC();
-        TraceLine(L, pc);
-        REFRESH();
+        // The common event, an instruction further on in the same line,
+        // only records the position; everything else goes to TraceLine.
+        CallFrame* f = L->frame;
+        const Proto* p = cl->proto;
+        const ptrdiff_t index = I - exec;
+        const ptrdiff_t last = f->savedPc - exec - 1;
+        if (L->hooksInitialised && index > 0 && last >= 0 && pc > f->savedPc &&
+            (p->lineInfoCount == 0 || p->lineInfo[index] == p->lineInfo[last])) {
+            f->savedPc = pc;
+        } else {
+            SAVE_PC();
+            TraceLine(L, pc);
+            REFRESH();
+        }
     }
     goto* table[I->op];
 
