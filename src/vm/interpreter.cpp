@@ -64,10 +64,12 @@ void PushGosub(ScriptState* L, int32_t returnIndex) {
 #define KAT(offset) reinterpret_cast<const Value*>(reinterpret_cast<const char*>(k) + (offset))
 // The position the debug interface and errors read, stored before any call out.
 #define SAVE_PC() (L->frame->currentPc = pc)
-#define REFRESH() (base = L->base)
+// After anything that may run native code: the frame's base may have moved
+// and the signals (abort, line hook) may have changed the handler table.
+#define REFRESH() (base = L->base, dispatch = L->dispatch)
 // The instruction being executed is the one before pc.
 #define I (pc - 1)
-#define DISPATCH() goto* L->dispatch[(pc++)->op]
+#define DISPATCH() goto* dispatch[(pc++)->op]
 #define CHECK_GC()                                         \
     if (L->shared->bytesInUse >= L->shared->threshold) {   \
         L->top = L->frame->top;                            \
@@ -152,6 +154,7 @@ Value* Execute(ScriptState* L) {
     ScriptClosure* cl;
     const Value* k;
     Value* base;
+    void* const* dispatch;
 
 reentry: {
     CallFrame* f = L->frame;
@@ -162,6 +165,7 @@ reentry: {
     k = cl->proto->constants;
     exec = cl->proto->exec;
     base = L->base;
+    dispatch = L->dispatch;
 }
     DISPATCH();
 
