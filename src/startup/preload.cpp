@@ -72,7 +72,8 @@ std::vector<CommandArg> Arguments(const Declaration& d, const std::string& file)
         for (int16_t v : d.button) args.push_back(CommandArg::Signed(v));
         return args;
     }
-    args.push_back(CommandArg::Text(file));
+    // A key is the declared text itself, never a linked file.
+    args.push_back(CommandArg::Text(d.type == kDeclKey ? (d.fileName ? d.fileName : "") : file));
     switch (d.type) {
     case kDeclBGPic: args.push_back(CommandArg::Unsigned(uint32_t(d.transparency))); break;
     case kDeclBrush:
@@ -118,7 +119,12 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         if (!command) continue;
         if (d->type != kDeclButton) SetCurrentCommand(command);
         ErrorCode code = CallCommand(L, command, Arguments(*d, DeclarationFileArgument(*d, *state)));
-        if (code) return code;
+        if (code) {
+            // An argument error raised inside the command names the line of
+            // the calling code, which here is none: report the declaration's.
+            CurrentLine = int(d->line);
+            return code;
+        }
         if (d->type != kDeclButton) SetCurrentCommand("----");
     }
     FreeDeclarations();
