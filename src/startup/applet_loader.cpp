@@ -26,6 +26,13 @@ std::string AppletDirectory(const char* path) {
 
 }  // namespace
 
+std::string AppletFilePath(const char* scriptPath) {
+    if (scriptPath[0] == '/' || AppletDirectory(scriptPath).empty()) return scriptPath;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return scriptPath;
+    return std::string(cwd) + "/" + ResolveFileName(FilePart(scriptPath));
+}
+
 ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
     const char* path = state->scriptPath;
     FileHandle* f = FileOpen(path, kFileRead);

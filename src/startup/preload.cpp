@@ -10,6 +10,7 @@
 #include "runtime/file_layer.h"
 #include "startup/pending_subsystems.h"
 #include "runtime/progress.h"
+#include "startup/applet_loader.h"
 #include "vm/api.h"
 
 namespace kal {
@@ -104,7 +105,7 @@ std::string DeclarationFileArgument(const Declaration& d, const PlayerState& sta
     if (d.dataSize == 0) return name;
     const char* dot = std::strrchr(name, '.');
     return ":::chunk" + std::to_string(uint64_t(state.appletOffset) + d.dataOffset) + ":" +
-           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + state.scriptPath;
+           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + AppletFilePath(state.scriptPath);
 }
 
 ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {

@@ -193,3 +193,47 @@ TEST(PlayerStartup, RuntimeErrorNamesSourceFileLineAndFunction) {
 
 }  // namespace
 }  // namespace kal
+
+namespace kal {
+namespace {
+
+// An applet whose file declaration opens a linked file.
+applet::AppletWriter LinkedFileApplet() {
+    applet::AppletWriter w;
+    auto places = w.AddDataBlock({{"notes.txt", {'h', 'i', '\n'}}});
+    applet::Declaration d;
+    d.type = applet::DeclType::File;
+    d.id = 1;
+    d.nameOffset = places[0].nameOffset;
+    d.nameLength = places[0].nameLength;
+    d.dataOffset = places[0].dataOffset;
+    d.dataSize = places[0].dataSize;
+    w.Declarations({d}, 0);
+    w.Script(EmptyScript());
+    return w;
+}
+
+TEST(PlayerStartup, LinkedFilesOpenWhateverPathNamesTheApplet) {
+    TempDir dir;
+    WriteApplet(dir, "sub/deep/app.kla", LinkedFileApplet());
+    dir.Write("sub/other/.keep", std::string());
+    struct Case {
+        std::string workingDir;
+        std::string path;
+    } cases[] = {
+        {dir.File("sub/deep"), "app.kla"},
+        {dir.File("sub/deep"), "./app.kla"},
+        {dir.path(), "sub/deep/app.kla"},
+        {dir.path(), "./sub/deep/app.kla"},
+        {dir.File("sub/other"), "../deep/app.kla"},
+        {dir.path(), dir.File("sub/deep/app.kla")},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = RunProcess({BinPath("kalimbra-player"), "-QUIET", c.path}, {c.workingDir, {}, {}, 60});
+        EXPECT_EQ(r.exitStatus, 0) << c.path;
+        EXPECT_EQ(r.err, "") << c.path;
+    }
+}
+
+}  // namespace
+}  // namespace kal
