@@ -99,6 +99,17 @@ bool ParseChunkName(const char* name, uint32_t& base, int32_t& size, std::string
     return true;
 }
 
+// A directory opens as a stream here, but it is no file to read.
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 void SwitchDirection(FileHandle* h, bool toWrite) {
     if (h->lastWasWrite != (toWrite ? 1 : 0)) {
         std::fseek(h->stream, 0, SEEK_CUR);
@@ -171,7 +182,10 @@ FileHandle* FileOpen(const char* name, int mode) {
         ErrorArgText[keep] = '\0';
         std::string rest = NormaliseSeparators(name + 8);
         if (!rest.empty() && rest[0] != '/') rest = MatchCase(ErrorArgText, rest);
-        AddPart(ErrorArgText, rest.c_str(), kErrorArgTextSize);
+        if (!AddPart(ErrorArgText, rest.c_str(), kErrorArgTextSize)) {
+            FreeMem(h);
+            return nullptr;
+        }
         path = ErrorArgText;
     } else if (std::strncmp(name, ":::chunk", 8) == 0) {
         std::string file;
@@ -180,7 +194,7 @@ FileHandle* FileOpen(const char* name, int mode) {
             return nullptr;
         }
         h->isChunk = 1;
-        h->stream = std::fopen(ResolveFileName(file).c_str(), "rb");
+        h->stream = OpenStream(ResolveFileName(file), "rb");
         if (!h->stream || std::fseek(h->stream, static_cast<long>(h->base), SEEK_SET) != 0) {
             if (h->stream) std::fclose(h->stream);
             FreeMem(h);
@@ -191,11 +205,11 @@ FileHandle* FileOpen(const char* name, int mode) {
         path = ResolveFileName(name);
     }
 
-    h->stream = std::fopen(path.c_str(), StreamMode(mode));
+    h->stream = OpenStream(path, StreamMode(mode));
     if (!h->stream && mode == kFileUpdate) {
         if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
             std::fclose(created);
-            h->stream = std::fopen(path.c_str(), "r+b");
+            h->stream = OpenStream(path, "r+b");
         }
     }
     if (!h->stream) {

@@ -59,12 +59,14 @@ TEST(PlayerStartup, NoArgumentsEndsAtOnceWithoutOutput) {
 TEST(PlayerStartup, StartupFailuresAreReportedAndExitZero) {
     TempDir dir;
     dir.Write("notes.txt", std::string("just text\n"));
+    dir.Write("folder/inside.txt", std::string("x"));
     WriteApplet(dir, "new.kla", VersionApplet(3, 1));
     struct Case {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"missing.kla"}, "File missing.kla does not exist!\n"},
+        {{"folder"}, "File folder does not exist!\n"},
         {{"notes.txt"}, "notes.txt is no Kalimbra applet!\n"},
         {{"new.kla"}, "This applet requires at least Kalimbra 3.1!\n"},
         {{"-FULLSCREEN", "-OWNSCREEN", "new.kla"}, "Wrong arguments specified!\n"},

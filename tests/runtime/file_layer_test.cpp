@@ -142,6 +142,28 @@ TEST(FileLayer, PathHelpers) {
     EXPECT_STREQ(tiny, "dir");
 }
 
+TEST(FileLayer, DirectoriesAndOverlongNamesAreNoFiles) {
+    TempDir dir;
+    dir.Write("sub/x.bin", std::string("x"));
+    std::string saved = ProgramPath();
+    SetProgramPathForTesting(dir.File("player"));
+    std::string tooLong = "PROGDIR:" + std::string(1100, 'n');
+    const std::string names[] = {
+        dir.File("sub"),
+        ChunkName(0, 10, dir.File("sub")),
+        "PROGDIR:sub",
+        tooLong,
+    };
+    for (const std::string& name : names) {
+        for (int mode : {kFileRead, kFileUpdate}) {
+            FileHandle* h = FileOpen(name.c_str(), mode);
+            EXPECT_EQ(h, nullptr) << name.substr(0, 60) << " mode " << mode;
+            if (h) FileClose(h);
+        }
+    }
+    SetProgramPathForTesting(saved);
+}
+
 TEST(FileLayer, TemporaryVolumeMapsToTheTempDirectory) {
     EXPECT_EQ(ResolveFileName("T:kl.exp"), TempDirectory() + "/kl.exp");
 }
