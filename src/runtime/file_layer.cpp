@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -195,11 +196,17 @@ FileHandle* FileOpen(const char* name, int mode) {
         }
         h->isChunk = 1;
         h->stream = OpenStream(ResolveFileName(file), "rb");
-        if (!h->stream || std::fseek(h->stream, static_cast<long>(h->base), SEEK_SET) != 0) {
+        long end = -1;
+        if (h->stream && std::fseek(h->stream, 0, SEEK_END) == 0) end = std::ftell(h->stream);
+        if (end < 0 || std::fseek(h->stream, static_cast<long>(h->base), SEEK_SET) != 0) {
             if (h->stream) std::fclose(h->stream);
             FreeMem(h);
             return nullptr;
         }
+        // A range that runs past the file ends with it, so that its end is
+        // reached and its size never promises bytes that are not there.
+        int64_t available = std::max<int64_t>(0, int64_t(end) - int64_t(h->base));
+        if (h->size > available) h->size = static_cast<int32_t>(available);
         return h;
     } else {
         path = ResolveFileName(name);
