@@ -95,6 +95,12 @@ TEST(CommandLine, OptionsReachTheSettings) {
     EXPECT_EQ(s.displayModeKind, 2);
 }
 
+TEST(CommandLine, CompileTargetIsKeptWithoutAFileName) {
+    Parsed p("-COMPILE out.exe");
+    EXPECT_EQ(p.parse, kErrNoScriptFile);
+    EXPECT_STREQ(p.state.compileTarget, "out.exe");
+}
+
 TEST(CommandLine, ScreenModesAndBackfillFile) {
     Parsed own("-OWNSCREEN a.kla");
     EXPECT_EQ(own.state.windowed, 0);
