@@ -362,11 +362,14 @@ namespace {
 
 TEST_F(AppletTest, LabelsBecomeTheLabelsTable) {
     applet::AppletWriter w;
-    w.Labels({{"start", 3}, {"menu_loop", 17}});
+    std::string longName(247, 'L');
+    w.Labels({{"start", 3}, {"Menu_Loop", 17}, {longName, 21}});
     w.Script(Script());
     ASSERT_EQ(Open(w.bytes()), kOk);
     EXPECT_EQ(FindLabel(L, "start"), 3);
     EXPECT_EQ(FindLabel(L, "MENU_LOOP"), 17);
+    EXPECT_EQ(FindLabel(L, "menu_loop"), 17);
+    EXPECT_EQ(FindLabel(L, longName.c_str()), 21);
     EXPECT_EQ(FindLabel(L, "other"), -1);
 }
 
