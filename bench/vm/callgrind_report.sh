@@ -32,10 +32,13 @@ per_item() {  # case n0 n1 n2
 }
 
 per_item loop 1 1000000 2000000
+VM_BENCH_HOOK=1 per_item loop 1 1000000 2000000 | sed 's/^loop       /loop+hook  /'
+
 per_item tablefill 1 500000 1000000
 per_item concat 1 100000 200000
 per_item stringkeys 1 500000 1000000
 per_item closures 1 500000 1000000
+per_item buffer 100 5000000 10000000
 fib0=$(count fib 1)
 fib25=$(count fib 25)
 echo "fib        $((fib25 - fib0)) instructions for fib(25) (242785 calls): $(( (fib25 - fib0) / 242785 )) per call"

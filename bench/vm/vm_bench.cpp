@@ -10,6 +10,7 @@
 #include <string>
 
 #include "asm/assembler.h"
+#include "commands/string_buffer.h"
 #include "vm/api.h"
 
 namespace {
@@ -202,6 +203,17 @@ int main(int argc, char** argv) {
     std::string which = argv[1];
     long n = std::atol(argv[2]);
     kal::ScriptState* L = kal::OpenState();
+    if (which == "buffer") {
+        // n bytes through a StringBuffer, in pieces of 100 bytes.
+        kal::StringBuffer b;
+        kal::BufferInit(L, &b);
+        const char piece[101] = "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789";
+        for (long i = 0; i < n / 100; ++i) kal::BufferAddLString(&b, piece, 100);
+        kal::BufferPushResult(&b);
+        std::printf("%zu\n", kal::StringLengthAt(L, -1));
+        kal::CloseState(L);
+        return 0;
+    }
     if (which == "arraymemory") {
         // Bytes in use by a table holding n numbers in its array part.
         uint64_t before = kal::BytesInUse(L);
@@ -231,6 +243,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Chunk c{&r.bytes, false};
+    if (std::getenv("VM_BENCH_HOOK")) kal::SetLineHook(L, [](kal::ScriptState*, int) {});
     kal::ErrorCode code = kal::LoadChunk(L, ReadOnce, &c, "?");
     if (code == 0) code = kal::ProtectedCall(L, 0, 0);
     kal::GetGlobal(L, "x");

@@ -3,6 +3,12 @@
 #include <new>
 
 #include "imaging/blit.h"
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target_scene.h"
+#include "imaging/draw_target_select.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/picture_file.h"
+#include "imaging/transform/scale.h"
 #include "runtime/memory.h"
 #include "runtime/object_registry.h"
 #include "runtime/release_stages.h"
@@ -11,7 +17,10 @@ namespace kal {
 
 namespace {
 
+constexpr ErrorCode kErrBGPicNotFound = 1176;  // "Could not find BGPic %ld!"
+
 void ReleaseBGPic(BGPic* p) {
+    ReleasePictureScene(p);
     FreeMem(p->preloadPixels);
     FreeBitmap(p->bitmap);
     FreeMask(p->mask);
@@ -21,31 +30,8 @@ void ReleaseBGPic(BGPic* p) {
 }
 
 ObjectRegistry<BGPic>& Registry() {
-    static ObjectRegistry<BGPic> registry(1176, ReleaseBGPic);  // "Could not find BGPic %ld!"
+    static ObjectRegistry<BGPic> registry(kErrBGPicNotFound, ReleaseBGPic);
     return registry;
-}
-
-Bitmap* ScaleNearest(const Bitmap* src, int32_t w, int32_t h) {
-    Bitmap* dst = AllocBitmap(w, h);
-    if (!dst) return nullptr;
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* in = BitmapRow(*src, static_cast<int32_t>(static_cast<int64_t>(y) * src->height / h));
-        uint32_t* out = BitmapRow(*dst, y);
-        for (int32_t x = 0; x < w; ++x) out[x] = in[static_cast<int64_t>(x) * src->width / w];
-    }
-    return dst;
-}
-
-Mask* ScaleMaskNearest(const Mask* src, int32_t w, int32_t h) {
-    Mask* dst = AllocMask(w, h, true);
-    if (!dst) return nullptr;
-    for (int32_t y = 0; y < h; ++y) {
-        int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * src->height / h);
-        for (int32_t x = 0; x < w; ++x)
-            if (MaskBit(*src, static_cast<int32_t>(static_cast<int64_t>(x) * src->width / w), sy))
-                SetMaskBit(*dst, x, y, true);
-    }
-    return dst;
 }
 
 bool g_releaseRegistered = false;
@@ -58,10 +44,11 @@ void ReleaseAllAtShutdown() {
 }  // namespace
 
 BGPic* FindBGPic(int32_t id) { return Registry().Find(id); }
+BGPic* PeekBGPic(int32_t id) { return Registry().Peek(id); }
 
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
                         Bitmap* bitmap, int32_t transparentColour, Mask* mask) {
-    if (id == kReservedBGPicId) return 1055;
+    if (id == kReservedBGPicId) return kErrWrongUsage;
     auto* p = new (std::nothrow) BGPic();
     if (!p) return kErrOutOfMemory;
     p->id = id;
@@ -80,8 +67,10 @@ ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* pre
 }
 
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour) {
-    if (id == kReservedBGPicId || width <= 0 || height <= 0) return 1055;
-    if (Registry().Peek(id)) Registry().Free(id);
+    if (id == kReservedBGPicId || width <= 0 || height <= 0) return kErrWrongUsage;
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
+    if (PeekBGPic(id))
+        if (ErrorCode e = FreeBGPicById(id)) return e;
     Bitmap* b = AllocBitmap(width, height);
     if (!b) return kErrOutOfMemory;
     FillRect(b, 0, 0, width, height, colour & 0xFFFFFF);
@@ -90,23 +79,36 @@ ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t c
     return e;
 }
 
-ErrorCode FreeBGPicById(int32_t id) { return Registry().Free(id); }
+ErrorCode FreeBGPicById(int32_t id) {
+    if (ErrorCode e = DetachLayers(kObjectBGPicPart, id)) return e;
+    BGPic* p = Registry().Find(id);
+    if (!p) return kErrBGPicNotFound;
+    if (DisplayIsOpen() && id == DisplayedBGPicId()) {
+        if (id == kReservedBGPicId) return kErrWrongUsage;
+        // A picture with the reserved number is only ever the displayed one.
+        p->id = kReservedBGPicId;
+        SetDisplayedBGPicId(kReservedBGPicId);
+        return kOk;
+    }
+    if (RenderState() == kRenderSelectBGPic && Targets().targetPicture == p) EndSelectTarget();
+    return Registry().Free(id);
+}
 
 void FreeAllBGPics() { Registry().ReleaseAll(); }
 
-ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int) {
-    if (!pic || !pic->bitmap || width <= 0 || height <= 0) return 1217;
+ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
+    if (!pic || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
+    if (width <= 0 || height <= 0) return 1217;  // "Width/height values must be greater than 0!"
     if (width == pic->width && height == pic->height) return kOk;
-    const Bitmap* from = pic->unscaledBitmap ? pic->unscaledBitmap : pic->bitmap;
-    const Mask* fromMask = pic->unscaledBitmap ? pic->unscaledMask : pic->mask;
-    Bitmap* b = ScaleNearest(from, width, height);
-    Mask* m = fromMask ? ScaleMaskNearest(fromMask, width, height) : nullptr;
-    if (!b || (fromMask && !m)) {
-        FreeBitmap(b);
-        FreeMask(m);
-        return kErrOutOfMemory;
-    }
-    if (pic->unscaledBitmap) {
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
+    const bool kept = pic->unscaledBitmap != nullptr;
+    const Bitmap* from = kept ? pic->unscaledBitmap : pic->bitmap;
+    const Mask* fromMask = kept ? pic->unscaledMask : pic->mask;
+    ScaledPicture made;
+    if (ErrorCode e = ScaleBitmap(from, fromMask, nullptr, 0, 0, nullptr, from->width, from->height, width, height,
+                                  smooth != 0, &made))
+        return e;
+    if (kept) {
         FreeBitmap(pic->bitmap);
         FreeMask(pic->mask);
     } else {
@@ -115,8 +117,8 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int) {
         pic->unscaledWidth = pic->width;
         pic->unscaledHeight = pic->height;
     }
-    pic->bitmap = b;
-    pic->mask = m;
+    pic->bitmap = made.bitmap;
+    pic->mask = made.mask;
     pic->width = width;
     pic->height = height;
     return kOk;

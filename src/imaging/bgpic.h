@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/draw_target.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
@@ -30,11 +31,14 @@ struct BGPic {
     void* sprites = nullptr;            // sprites shown on this picture
     int32_t id = 0;
     void* buttons = nullptr;            // buttons of this picture
-    int32_t drawnInto = 0;
-    void* clipRegion = nullptr;         // active clip region
+    int32_t drawnInto = 0;              // a selected brush's record: drawn into since the selection
+    const ClipRegionView* clipRegion = nullptr;  // active clip region (owned by the graphics library)
 };
 
+// Sets ErrorArgNumber on a miss (the caller returns 1176).
 BGPic* FindBGPic(int32_t id);
+// Finds without touching ErrorArgNumber.
+BGPic* PeekBGPic(int32_t id);
 // Appends a record that takes ownership of the given pixels, bitmap and
 // mask. 1055 for the reserved number, 1000 when memory runs out.
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
@@ -42,14 +46,18 @@ ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* pre
 // A new picture filled with colour (0xRRGGBB), without transparency;
 // frees an existing picture with that number first.
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour);
-// Unlinks and frees the picture. 1176 when it does not exist.
+// Frees the picture (its layers are detached first). The displayed picture
+// is not freed but renumbered kReservedBGPicId and stays displayed (1055
+// when it already carries that number); ShowBGPic frees it later. A picture
+// selected with SelectBGPic ends the selection first. 1176 when missing.
 ErrorCode FreeBGPicById(int32_t id);
 void FreeAllBGPics();
 
-// Scales the picture to width x height from its unscaled copy (kept by the
-// first scaling, so repeated scalings never scale a scaled copy). Nearest
-// pixel; smooth is accepted for the interpolating scaler. 1000 leaves the
-// picture unchanged.
+// Scales the picture to width x height (pixels) from its unscaled copy
+// (kept by the first scaling, so repeated scalings never scale a scaled
+// copy) with ScaleBitmap, interpolating when smooth is non-zero. The same
+// size does nothing; 1217 for a size <= 0; 1000 leaves the picture
+// unchanged.
 ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth);
 
 // Gives every preloaded picture its bitmap (and mask from its transparent

@@ -16,7 +16,6 @@
 #include "startup/options.h"
 #include "events/event_queue.h"
 #include "platform/platform.h"
-#include "startup/pending_subsystems.h"
 #include "startup/preload.h"
 #include "runtime/progress.h"
 #include "vm/api.h"

@@ -6,11 +6,11 @@
 
 #include "commands/call_command.h"
 #include "runtime/attributes.h"
+#include "startup/applet_loader.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
-#include "startup/pending_subsystems.h"
+#include "imaging/image_cache.h"
 #include "runtime/progress.h"
-#include "startup/applet_loader.h"
 #include "vm/api.h"
 
 namespace kal {
@@ -131,7 +131,7 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
     FreeDeclarations();
     CurrentLine = savedLine;
     SetAttributes(L, {{kAttrPreloading, 0}, {kAttrQuiet, state->quiet}});
-    EmptyImageCache();
+    ImageCacheClear();
     if (state->isApplet) ProgressDone();
     return kOk;
 }

@@ -20,7 +20,7 @@ ErrorCode CallFunction(ScriptState* L, int nargs, int nresults) {
     return CallValue(L, L->top - (nargs + 1), nresults);
 }
 
-void RequestAbort(ScriptState* L) { L->signals |= kSignalAbort; }
+void RequestAbort(ScriptState* L) { SetSignal(L, kSignalAbort, true); }
 bool AbortIsRequested(ScriptState* L) { return (L->signals & kSignalAbort) != 0; }
 void SetPanicHandler(ScriptState* L, PanicFn fn) { L->shared->panic = fn; }
 void SetErrorQueryCommand(ScriptState* L, CommandFn fn) { L->shared->errorQueryCommand = fn; }

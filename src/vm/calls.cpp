@@ -87,8 +87,8 @@ CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult) {
         f->base = base;
         f->top = base + p->registerCount;
         f->state = kFrameSavedPc;
-        f->savedPc = p->code;
-        f->livePc = nullptr;
+        f->savedPc = p->exec;
+        f->currentPc = nullptr;
         f->tailCalls = 0;
         L->base = base;
         while (L->top < f->top) SetNil(L->top++);
@@ -102,7 +102,7 @@ CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult) {
     f->top = L->top + MIN_NATIVE_STACK;
     f->state = kFrameNative;
     f->savedPc = nullptr;
-    f->livePc = nullptr;
+    f->currentPc = nullptr;
     f->tailCalls = 0;
     L->base = f->base;
     if (TraceCalls && !(L->signals & kSignalAbort)) PrintTrace(L);
@@ -117,18 +117,6 @@ Value* NativeResults(ScriptState* L, int r) {
     int available = static_cast<int>(L->top - L->base);
     if (r > available) r = available;
     return L->top - r;
-}
-
-void FinishCall(ScriptState* L, Value* first, int wanted) {
-    CallFrame* f = L->frame--;
-    Value* res = f->base - 1;
-    L->base = L->frame->base;
-    while (wanted != 0 && first < L->top) {
-        *res++ = *first++;
-        --wanted;
-    }
-    while (wanted-- > 0) SetNil(res++);
-    L->top = res;
 }
 
 ErrorCode CallValue(ScriptState* L, Value* func, int wanted) {
@@ -183,9 +171,9 @@ ErrorCode ProtectedCallValue(ScriptState* L, int nargs, int wanted) {
 }
 
 int CurrentInstructionIndex(const CallFrame* f) {
-    const uint32_t* pc = (f->state & kFrameActive) ? *f->livePc : f->savedPc;
+    const DecodedInstruction* pc = (f->state & kFrameActive) ? f->currentPc : f->savedPc;
     const Proto* p = FrameClosure(f)->proto;
-    int index = static_cast<int>(pc - p->code) - 1;
+    int index = static_cast<int>(pc - p->exec) - 1;
     if (index >= p->codeCount) index = p->codeCount - 1;
     return index < 0 ? 0 : index;
 }

@@ -20,7 +20,17 @@ CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult);
 // Where a native handler's results start (clamped to its frame), given r.
 Value* NativeResults(ScriptState* L, int r);
 // Pops the frame and moves at most wanted results (-1: all) to its function slot.
-void FinishCall(ScriptState* L, Value* firstResult, int wanted);
+inline void FinishCall(ScriptState* L, Value* first, int wanted) {
+    CallFrame* f = L->frame--;
+    Value* res = f->base - 1;
+    L->base = L->frame->base;
+    while (wanted != 0 && first < L->top) {
+        *res++ = *first++;
+        --wanted;
+    }
+    while (wanted-- > 0) SetNil(res++);
+    L->top = res;
+}
 // Calls the value at func; returns the code a native callee reported.
 ErrorCode CallValue(ScriptState* L, Value* func, int wanted);
 // CallValue, then the command error rule for a code a native callee returned.

@@ -1,6 +1,7 @@
 // Language equality and order, with their metamethod fallbacks.
 #include <cstring>
 
+#include "vm/convert.h"
 #include "vm/errors.h"
 #include "vm/metamethods.h"
 
@@ -30,7 +31,7 @@ const Value* OrderMetamethod(ScriptState* L, const Value* a, const Value* b, int
     const Value* tm1 = GetMetamethodOf(L, a, event);
     if (!tm1) return nullptr;
     const Value* tm2 = GetMetamethodOf(L, b, event);
-    if (!tm2 || tm1->tag != tm2->tag || tm1->p != tm2->p) return nullptr;
+    if (!tm2 || !RawEquals(tm1, tm2)) return nullptr;
     return tm1;
 }
 
@@ -54,7 +55,7 @@ bool ValuesEqual(ScriptState* L, const Value* a, const Value* b) {
             if (!tm1) return false;
             if (ma != mb) {
                 const Value* tm2 = GetMetamethod(L, mb, kEventEq);
-                if (!tm2 || tm2->tag != tm1->tag || tm2->p != tm1->p) return false;
+                if (!tm2 || !RawEquals(tm1, tm2)) return false;
             }
             return MetaResultTrue(CallMetamethod(L, tm1, a, b));
         }

@@ -1,6 +1,7 @@
 #include "vm/convert.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,25 @@ bool ToNumber(const Value* v, double* out) {
     }
 }
 
-int FormatNumber(double n, char* buf) { return std::snprintf(buf, 32, "%.14g", n); }
+int FormatNumber(double n, char* buf) {
+    // Integers of up to 14 digits print the same as "%.14g" would; -0 does not.
+    if (n > -1e14 && n < 1e14 && n == static_cast<double>(static_cast<int64_t>(n)) && !(n == 0 && std::signbit(n))) {
+        int64_t v = static_cast<int64_t>(n);
+        char tmp[24];
+        int len = 0;
+        uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+        do {
+            tmp[len++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        int pos = 0;
+        if (v < 0) buf[pos++] = '-';
+        while (len) buf[pos++] = tmp[--len];
+        buf[pos] = '\0';
+        return pos;
+    }
+    return std::snprintf(buf, 32, "%.14g", n);
+}
 
 bool ToStringValue(ScriptState* L, Value* slot) {
     if (slot->tag == kTypeString) return true;

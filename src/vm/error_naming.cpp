@@ -52,7 +52,7 @@ void OnCommandError(ScriptState* L, ErrorCode code) {
     }
     if (ErrorTrapping) {
         NameCurrentCommand(L);
-        L->signals |= kSignalAbort;
+        SetSignal(L, kSignalAbort, true);
         Throw(L, code);
     }
     SetCurrentCommand("----");

@@ -6,6 +6,7 @@ Proto* NewProto(ScriptState* L) {
     Proto* p = static_cast<Proto*>(NewObject(L, sizeof(Proto), kTypeProto));
     p->constants = nullptr;
     p->code = nullptr;
+    p->exec = nullptr;
     p->protos = nullptr;
     p->lineInfo = nullptr;
     p->locals = nullptr;
@@ -22,6 +23,7 @@ Proto* NewProto(ScriptState* L) {
 void FreeProto(ScriptState* L, Proto* p) {
     FreeArray(L, p->constants, static_cast<size_t>(p->constantCount));
     FreeArray(L, p->code, static_cast<size_t>(p->codeCount));
+    if (p->exec) FreeArray(L, p->exec, static_cast<size_t>(p->codeCount));
     FreeArray(L, p->protos, static_cast<size_t>(p->protoCount));
     FreeArray(L, p->lineInfo, static_cast<size_t>(p->lineInfoCount));
     FreeArray(L, p->locals, static_cast<size_t>(p->localCount));

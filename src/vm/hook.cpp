@@ -23,22 +23,19 @@ void CallLineHook(ScriptState* L, int line) {
 
 void SetLineHook(ScriptState* L, LineHookFn hook) {
     L->hook = hook;
-    if (hook)
-        L->signals |= kSignalLineHook;
-    else
-        L->signals &= ~kSignalLineHook;
+    SetSignal(L, kSignalLineHook, hook != nullptr);
     L->hooksInitialised = 0;
 }
 
-void TraceLine(ScriptState* L, const uint32_t* pc) {
+void TraceLine(ScriptState* L, const DecodedInstruction* pc) {
     CallFrame* f = L->frame;
     const Proto* p = FrameClosure(f)->proto;
-    int index = static_cast<int>(pc - p->code) - 1;
+    int index = static_cast<int>(pc - p->exec) - 1;
     int line = LineOfInstruction(p, index);
     if (!L->hooksInitialised) {
         for (CallFrame* c = L->frame; c > L->frames; --c) {
             if (IsScriptFrame(c) && (c->state & kFrameActive)) {
-                c->savedPc = *c->livePc;
+                c->savedPc = c->currentPc;
                 c->state |= kFrameSavedPc;
             }
         }
@@ -46,7 +43,7 @@ void TraceLine(ScriptState* L, const uint32_t* pc) {
         return;
     }
     if (index == 0) f->savedPc = pc;
-    if (pc <= f->savedPc || line != LineOfInstruction(p, static_cast<int>(f->savedPc - p->code) - 1)) {
+    if (pc <= f->savedPc || line != LineOfInstruction(p, static_cast<int>(f->savedPc - p->exec) - 1)) {
         CallLineHook(L, line);
         f = L->frame;
     }

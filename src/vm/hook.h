@@ -6,6 +6,6 @@
 namespace kal {
 
 // Line event logic before the instruction that pc follows (pc points past it).
-void TraceLine(ScriptState* L, const uint32_t* pc);
+void TraceLine(ScriptState* L, const DecodedInstruction* pc);
 
 }  // namespace kal

@@ -177,6 +177,7 @@ Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int dept
 
     ReadWords(L, in, p->code, p->codeCount, in.Count());
     if (!VerifyProto(p)) Throw(L, kErrBadBytecode);
+    DecodeProto(L, p);
     return p;
 }
 

@@ -40,9 +40,12 @@ struct LocalVarInfo {
     int32_t endInstruction;
 };
 
+struct DecodedInstruction;
+
 struct Proto : GcObject {
     Value* constants;
     uint32_t* code;
+    DecodedInstruction* exec;  // code as the interpreter runs it (null until verified)
     Proto** protos;
     int32_t* lineInfo;
     LocalVarInfo* locals;

@@ -110,7 +110,7 @@ void BuildState(ScriptState* L) {
     L->top = L->base;
     L->frame->top = L->base + MIN_NATIVE_STACK;
     L->frame->savedPc = nullptr;
-    L->frame->livePc = nullptr;
+    L->frame->currentPc = nullptr;
     L->frame->tailCalls = 0;
     Table* meta = NewTable(L, 0, 0);
     SetTable(&g->defaultMetatable, meta);
@@ -129,6 +129,7 @@ ScriptState* OpenState() {
     if (!L) return nullptr;
     L->type = kTypeThread;
     L->hooksAllowed = 1;
+    L->dispatch = DispatchTable(false);
     SharedState* g = static_cast<SharedState*>(std::calloc(1, sizeof(SharedState)));
     if (!g) {
         std::free(L);
@@ -169,6 +170,14 @@ void CloseState(ScriptState* L) {
     FreeArray(L, L->frames, L->frameCount);
     std::free(g);
     std::free(L);
+}
+
+void SetSignal(ScriptState* L, uint32_t bits, bool on) {
+    if (on)
+        L->signals |= bits;
+    else
+        L->signals &= ~bits;
+    L->dispatch = DispatchTable(L->signals != 0);
 }
 
 [[noreturn]] void Throw(ScriptState* L, ErrorCode code) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vm/decoded.h"
 #include "vm/objects.h"
 
 namespace kal {
@@ -32,8 +33,10 @@ struct CallFrame {
     Value* base;
     Value* top;  // highest slot the function may use
     int state;
-    const uint32_t* savedPc;
-    const uint32_t* const* livePc;  // the interpreter's pc while kFrameActive
+    const DecodedInstruction* savedPc;
+    // While kFrameActive: the position the interpreter stored before it
+    // called out (errors, metamethods, commands, the hook read it).
+    const DecodedInstruction* currentPc;
     int tailCalls;
 };
 
@@ -66,7 +69,10 @@ struct SharedState {
     CommandFn errorQueryCommand;  // the GetLastError handler (leaves LastCommandError)
 };
 
-// Bits of ScriptState::signals, tested with one load before each instruction.
+// Bits of ScriptState::signals. The interpreter does not test them itself:
+// it dispatches every instruction through ScriptState::dispatch, which
+// SetSignal points at a table that routes every opcode to the abort and
+// hook logic while any bit is set. So one load per instruction serves both.
 enum : uint32_t { kSignalAbort = 1, kSignalLineHook = 2 };
 
 struct RecoveryPoint {
@@ -94,7 +100,13 @@ struct ScriptState : GcObject {
     GcObject* gcList;
     RecoveryPoint* recovery;
     uint32_t signals;
+    void* const* dispatch;  // the interpreter's handler table for the current signals
 };
+
+// Sets or clears signal bits and selects the matching dispatch table.
+void SetSignal(ScriptState* L, uint32_t bits, bool on);
+// The interpreter's two handler tables (plain, and all-signals).
+void* const* DispatchTable(bool signalled);
 
 // The exception that carries an error code to the innermost protected call.
 struct VmUnwind {

@@ -237,15 +237,6 @@ const Value* TableGetInt(Table* t, int32_t key) {
     return &kNilValue;
 }
 
-const Value* TableGetString(Table* t, ScriptString* key) {
-    HashNode* n = &t->nodes[key->hash & (NodeCount(t) - 1)];
-    do {
-        if (n->key.tag == kTypeString && n->key.gc == key) return &n->value;
-        n = n->chain;
-    } while (n);
-    return &kNilValue;
-}
-
 const Value* TableGet(Table* t, const Value* key) {
     switch (key->tag) {
         case kTypeNil:

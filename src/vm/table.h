@@ -16,7 +16,14 @@ void FreeTable(ScriptState* L, Table* t);
 // Read-only slot of the key's value, or &kNilValue when absent.
 const Value* TableGet(Table* t, const Value* key);
 const Value* TableGetInt(Table* t, int32_t key);
-const Value* TableGetString(Table* t, ScriptString* key);
+inline const Value* TableGetString(Table* t, ScriptString* key) {
+    HashNode* n = &t->nodes[key->hash & ((1u << t->log2NodeCount) - 1)];
+    do {
+        if (n->key.tag == kTypeString && n->key.gc == key) return &n->value;
+        n = n->chain;
+    } while (n);
+    return &kNilValue;
+}
 
 // Writable slot for the key, inserted when absent (the caller stores).
 Value* TableSet(ScriptState* L, Table* t, const Value* key);

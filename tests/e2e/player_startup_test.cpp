@@ -24,7 +24,7 @@ ProcessResult Player(const std::vector<std::string>& args, const TempDir& dir) {
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.workingDir = dir.path();
-    options.env = {"TMPDIR=" + dir.path()};
+    options.env = {"TMPDIR=" + dir.path(), "KALIMBRA_BACKEND=headless"};
     return RunProcess(argv, options);
 }
 
@@ -113,7 +113,7 @@ TEST(PlayerStartup, AppendedAppletRunsInPlaceOfTheCommandLineFile) {
     for (auto extra : {std::vector<std::string>{}, std::vector<std::string>{"other.kla"}}) {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        ProcessResult r = RunProcess(argv, {dir.path(), {}, {}, 60});
+        ProcessResult r = RunProcess(argv, {dir.path(), {"KALIMBRA_BACKEND=headless"}, {}, 60});
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(r.out, "");  // an appended applet runs quietly
         EXPECT_EQ(r.err.rfind("This applet requires at least Kalimbra 3.1!", 0), 0u) << r.err;
@@ -229,9 +229,11 @@ TEST(PlayerStartup, LinkedFilesOpenWhateverPathNamesTheApplet) {
         {dir.path(), "./sub/deep/app.kla"},
         {dir.File("sub/other"), "../deep/app.kla"},
         {dir.path(), dir.File("sub/deep/app.kla")},
+        {dir.path(), "SUB/Deep/APP.kla"},
     };
     for (const Case& c : cases) {
-        ProcessResult r = RunProcess({BinPath("kalimbra-player"), "-QUIET", c.path}, {c.workingDir, {}, {}, 60});
+        ProcessResult r = RunProcess({BinPath("kalimbra-player"), "-QUIET", c.path},
+                                     {c.workingDir, {"KALIMBRA_BACKEND=headless"}, {}, 60});
         EXPECT_EQ(r.exitStatus, 0) << c.path;
         EXPECT_EQ(r.err, "") << c.path;
     }

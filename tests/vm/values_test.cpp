@@ -202,3 +202,20 @@ TEST_F(Tables, DenseIntegerKeysStayInTheArray) {
 
 }  // namespace
 }  // namespace kal::test
+
+namespace kal::test {
+namespace {
+
+TEST(NumberFormat, MatchesPrintfForIntegersAndOthers) {
+    const double samples[] = {0, -0.0, 1, -1, 99999999999999.0, 100000000000000.0, -99999999999999.0,
+                              123456789, 0.5, 1e100, -1e-5, 4294967295.0, 1e14 - 1, 2.5e13};
+    for (double d : samples) {
+        char mine[32], ref[32];
+        FormatNumber(d, mine);
+        std::snprintf(ref, sizeof ref, "%.14g", d);
+        EXPECT_STREQ(mine, ref) << d;
+    }
+}
+
+}  // namespace
+}  // namespace kal::test

@@ -1,0 +1,122 @@
+// Making background pictures: from files, gradients, textures and brushes;
+// scaling them; turning them into brushes.
+#include "imaging/bgpic.h"
+#include "imaging/bgpic_fill.h"
+#include "imaging/bgpic_ops.h"
+#include "imaging/blit.h"
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/picture_file.h"
+#include "imaging/transform/fit_size.h"
+#include "runtime/attributes.h"
+#include "runtime/file_layer.h"
+#include "runtime/memory.h"
+#include "runtime/progress.h"
+
+namespace kal {
+
+namespace {
+
+constexpr ErrorCode kErrBadSize = 1217;  // "Width/height values must be greater than 0!"
+
+// Frees a picture that is about to be replaced ("not found" is no error).
+ErrorCode Replace(int32_t id) {
+    if (id == kReservedBGPicId) return kErrWrongUsage;
+    return PeekBGPic(id) ? FreeBGPicById(id) : kOk;
+}
+
+// A new picture of w x h that draw fills; registered under id.
+template <typename Fill>
+ErrorCode CreateFilled(int32_t id, int32_t w, int32_t h, Fill draw) {
+    if (!FitsPictureLimit(w, h)) return kErrOutOfMemory;
+    Bitmap* b = AllocBitmap(w, h);
+    if (!b) return kErrOutOfMemory;
+    draw(b);
+    const ErrorCode e = RegisterBGPic(id, w, h, nullptr, b, -1, nullptr);
+    if (e) FreeBitmap(b);
+    return e;
+}
+
+}  // namespace
+
+ErrorCode LoadBGPicFile(int32_t id, const char* file, int32_t colour) {
+    if (ErrorCode e = Replace(id)) return e;
+    ProgressBegin("Loading background picture %s", FilePart(file));
+    LoadPictureRequest r;
+    r.fileName = file;
+    if (ErrorCode e = LoadPicture(&r)) return e;
+    Bitmap* b = nullptr;
+    Mask* m = nullptr;
+    uint32_t* kept = nullptr;
+    if (PreloadingInProgress()) {
+        kept = r.pixels;
+    } else {
+        const ErrorCode e = BitmapFromPixels(r.pixels, colour, r.width, r.height, &b, &m);
+        FreeMem(r.pixels);
+        if (e) return e;
+    }
+    if (ErrorCode e = RegisterBGPic(id, r.width, r.height, kept, b, colour, m)) {
+        FreeMem(kept);
+        FreeBitmap(b);
+        FreeMask(m);
+        return e;
+    }
+    ProgressDone();
+    return kOk;
+}
+
+ErrorCode CreateGradientBGPic(int32_t id, int32_t type, uint32_t start, uint32_t end, int32_t w, int32_t h,
+                              int32_t angle) {
+    if (w <= 0 || h <= 0) return kErrBadSize;
+    if (ErrorCode e = Replace(id)) return e;
+    const int32_t a = type == 0 ? 0 : type == 1 ? 90 : angle;
+    return CreateFilled(id, w, h, [&](Bitmap* b) { DrawGradient(b, 0, 0, w, h, start, end, a); });
+}
+
+ErrorCode CreateTexturedBGPic(int32_t id, int32_t brush, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return kErrBadSize;
+    if (ErrorCode e = Replace(id)) return e;
+    const Brush* tile = FindBrush(brush);
+    if (!tile) return 1173;  // "Could not find brush %ld!"
+    if (!tile->bitmap) return 1151;
+    return CreateFilled(id, w, h, [&](Bitmap* b) { DrawTexture(b, 0, 0, w, h, tile->bitmap); });
+}
+
+ErrorCode ScaleBGPic(int32_t id, int32_t width, int32_t height, bool smooth) {
+    if (DisplayIsOpen() && id == DisplayedBGPicId()) return 1147;  // "Attempt to modify the active background picture!"
+    BGPic* pic = FindBGPic(id);
+    if (!pic) return 1176;
+    if (!pic->bitmap) return 1151;
+    int32_t w = 0, h = 0;
+    if (ErrorCode e = FitSize(pic->width, pic->height, width, height, &w, &h)) return e;
+    return ScaleBGPicTo(pic, w, h, smooth);
+}
+
+ErrorCode BrushToBGPic(int32_t brush, int32_t id) {
+    const Brush* b = FindBrush(brush);
+    if (!b) return 1173;
+    if (!b->bitmap) return 1151;
+    if (ErrorCode e = Replace(id)) return e;
+    PictureCopy copy;
+    if (ErrorCode e = CopyPicture(b->bitmap, b->mask, nullptr, &copy)) return e;
+    const ErrorCode e = RegisterBGPic(id, b->width, b->height, nullptr, copy.bitmap, b->transparentColour, copy.mask);
+    if (e) FreePictureCopy(&copy);
+    return e;
+}
+
+ErrorCode BGPicToBrush(int32_t bgpic, int32_t id) {
+    const BGPic* p = FindBGPic(bgpic);
+    if (!p) return 1176;
+    if (!p->bitmap) return 1151;
+    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
+    if (PeekBrush(id))
+        if (ErrorCode e = FreeBrushById(id)) return e;
+    PictureCopy copy;
+    if (ErrorCode e = CopyPicture(p->bitmap, p->mask, nullptr, &copy)) return e;
+    const ErrorCode e =
+        RegisterBrush(id, p->width, p->height, nullptr, copy.bitmap, p->transparentColour, copy.mask, nullptr);
+    if (e) FreePictureCopy(&copy);
+    return e;
+}
+
+}  // namespace kal

@@ -1,0 +1,80 @@
+// DisplayBGPicPart: a rectangle of a background picture drawn onto the
+// current target, optionally composed with the picture's layers.
+#include "imaging/bgpic.h"
+#include "imaging/bgpic_ops.h"
+#include "imaging/blit.h"
+#include "imaging/draw_brush.h"
+#include "imaging/draw_target_scene.h"
+#include "imaging/draw_target_select.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/position.h"
+#include "platform/display.h"
+
+namespace kal {
+
+namespace {
+
+// The rectangle composed with the picture's layers.
+ErrorCode DrawComposedPart(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy) {
+    const int32_t state = RenderState();
+    if (state == kRenderSelectMask) return 1146;  // "This command cannot be used when SelectMask() is active!"
+    if (state == kRenderSelectAlphaChannel) return 1166;
+    if (pic == DisplayedBGPic() && state == kRenderDisplay) {
+        Bitmap* part = AllocBitmap(w, h);
+        if (!part) return kErrOutOfMemory;
+        if (ComposePicture(pic, x, y, w, h, part, 0, 0)) PresentBitmap(part, 0, 0, x, y, w, h);
+        FreeBitmap(part);
+        return kOk;
+    }
+    Bitmap* part = AllocBitmap(w, h);
+    if (!part) return kErrOutOfMemory;
+    if (!ComposePicture(pic, x, y, w, h, part, 0, 0)) BltBitMap(pic->bitmap, x, y, part, 0, 0, w, h);
+    if (!(state == kRenderSelectBGPic && LayersEnabled())) {
+        const BGPic* target = TargetPicture();
+        DrawBrush(part, 0, 0, RenderTargetBitmap(), dx, dy, w, h, w, h, target ? target->width : 0,
+                  target ? target->height : 0, kDrawToBackground, nullptr, nullptr);
+    }
+    if (!LayersEnabled()) {
+        FreeBitmap(part);
+        return kOk;
+    }
+    LayerRequest layer{kObjectBGPicPart, -1, dx, dy, w, h, 0, 0, part};
+    const ErrorCode e = AddLayer(layer);
+    if (e) FreeBitmap(part);
+    return e;
+}
+
+}  // namespace
+
+ErrorCode DisplayBGPicPart(const BGPicPartRequest& r) {
+    if (r.width <= 0 || r.height <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    const int32_t id = r.id == -1 ? DisplayedBGPicId() : r.id;
+    BGPic* pic = FindBGPic(id);
+    if (!pic) return 1176;
+    if (!pic->bitmap) return 1151;
+    if (ErrorCode e = PrepareTargetDrawing()) return e;
+    int32_t w = r.width, h = r.height;
+    const int32_t x = ResolveX(r.x, w, pic->width), y = ResolveY(r.y, h, pic->height);
+    if (x < 0 || y < 0) return 1153;                         // "Negative coordinates are not allowed here!"
+    if (x >= pic->width || y >= pic->height) return 1216;    // "Specified coordinates are out of range!"
+    if (w > pic->width - x) w = pic->width - x;
+    if (h > pic->height - y) h = pic->height - y;
+    int32_t dx = ResolveX(r.dx, w, 0), dy = ResolveY(r.dy, h, 0);
+    if (dx == -1) dx = x;
+    if (dy == -1) dy = y;
+
+    if (r.withLayers && pic->layers) return DrawComposedPart(pic, x, y, w, h, dx, dy);
+
+    if (LayersEnabled()) {
+        LayerRequest layer{kObjectBGPicPart, id, dx, dy, w, h, x, y, nullptr};
+        if (ErrorCode e = AddLayer(layer)) return e;
+        if (RenderState() == kRenderSelectBGPic) return kOk;
+    }
+    const BGPic* target = TargetPicture();
+    DrawBrush(pic->bitmap, x, y, RenderTargetBitmap(), dx, dy, w, h, pic->width, pic->height,
+              target ? target->width : 0, target ? target->height : 0, kDrawToBackground | kDrawLayerRefresh,
+              pic->mask, nullptr);
+    return kOk;
+}
+
+}  // namespace kal

@@ -1,0 +1,113 @@
+// DisplayBGPic: a background picture becomes the display.
+#include <cstdio>
+
+#include "imaging/bgpic.h"
+#include "imaging/bgpic_ops.h"
+#include "imaging/blit.h"
+#include "imaging/double_buffer.h"
+#include "imaging/draw_target_scene.h"
+#include "imaging/draw_target_select.h"
+#include "imaging/draw_target_state.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/display_window.h"
+#include "platform/main_requests.h"
+#include "platform/platform_state.h"
+#include "runtime/attributes.h"
+#include "runtime/error_state.h"
+
+namespace kal {
+
+namespace {
+
+// The window takes the new client size, centred on the screen.
+void ResizeWindowCentred(int32_t w, int32_t h) {
+    Backend* b = TheBackend();
+    RunOnMain([&] {
+        const int outerW = w + (Display.borderless ? 0 : Geometry.borderWidth.load());
+        const int outerH = h + (Display.borderless ? 0 : Geometry.borderHeight.load());
+        b->SetClientSize(w, h);
+        int sw = 0, sh = 0;
+        ScreenSize(&sw, &sh);
+        b->SetClientPosition((sw - outerW) / 2 + Geometry.clientOffsetX, (sh - outerH) / 2 + Geometry.clientOffsetY);
+        Geometry.clientWidth = w;
+        Geometry.clientHeight = h;
+        UpdateGeometry();
+    });
+}
+
+void SetWindowShape(const Mask* mask, int32_t w, int32_t h) {
+    std::vector<uint8_t> shape;
+    if (mask) shape = ShapeFromMask(*mask, w, h);
+    Backend* b = TheBackend();
+    RunOnMain([&] { b->SetShape(shape, w, h); });
+}
+
+}  // namespace
+
+ErrorCode ShowBGPic(int32_t id) {
+    BGPic* pic = FindBGPic(id);
+    if (!pic) return 1176;  // "Could not find BGPic %ld!"
+    if (!DisplayIsOpen() || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
+    if (pic->mask && Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
+    if (!Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumFramedWidth) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%dx%d", pic->width, pic->height);
+        SetErrorArgText(text);
+        return 1085;  // "Unable to change display size to %s !"
+    }
+
+    // A selection that interrupted double buffering resumes it first, so
+    // that both end here.
+    if (RenderState() != kRenderDisplay && !Targets().doubleBufferActive) EndSelectTarget();
+    if (Targets().doubleBufferActive) EndDoubleBuffer();
+
+    BGPic* old = DisplayedBGPic();
+    const int32_t oldW = Display.width, oldH = Display.height;
+    if (old) {
+        old->clipRegion = nullptr;
+        DropSprites(old);
+    }
+    const bool wasShaped = old && old->mask;
+    MarkLayersNotPending(pic);
+
+    const bool resized = pic->width != oldW || pic->height != oldH;
+    Bitmap* bg = DisplayBackground();
+    if (resized || !bg) {
+        Bitmap* fresh = AllocBitmap(pic->width, pic->height);
+        if (!fresh) return kErrOutOfMemory;
+        FillRect(fresh, 0, 0, pic->width, pic->height, 0);
+        if (resized) ResizeWindowCentred(pic->width, pic->height);
+        FreeBitmap(Display.background);
+        Display.background = bg = fresh;
+        Display.width = pic->width;
+        Display.height = pic->height;
+    }
+    // Transparent pixels keep what the background showed.
+    if (pic->mask) BltMask(pic->bitmap, 0, 0, bg, 0, 0, pic->width, pic->height, pic->mask);
+    else BltBitMap(pic->bitmap, 0, 0, bg, 0, 0, pic->width, pic->height);
+
+    Bitmap* composed = nullptr;
+    if (pic->layers || pic->sprites) {
+        composed = AllocBitmap(pic->width, pic->height);
+        if (composed && !ComposePicture(pic, 0, 0, pic->width, pic->height, composed, 0, 0)) {
+            FreeBitmap(composed);
+            composed = nullptr;
+        }
+    }
+    PresentBitmap(composed ? composed : bg, 0, 0, 0, 0, pic->width, pic->height);
+    FreeBitmap(composed);
+
+    if (pic->mask) SetWindowShape(pic->mask, pic->width, pic->height);
+    else if (wasShaped) SetWindowShape(nullptr, pic->width, pic->height);
+    Targets().targetPicture = nullptr;
+    CurrentRenderTarget().renderState = kRenderDisplay;
+    SetDisplayedBGPicId(id);
+    SetAttributes(nullptr, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
+                            {kAttrTextRightMargin, pic->width - 1}});
+    // A formerly displayed picture that the script freed goes now.
+    if (id != kReservedBGPicId && PeekBGPic(kReservedBGPicId)) FreeBGPicById(kReservedBGPicId);
+    return kOk;
+}
+
+}  // namespace kal

@@ -1,0 +1,136 @@
+// Creating, copying, cropping and saving brushes, and their transparency,
+// mask and alpha channel.
+#include <algorithm>
+#include <cstring>
+
+#include "imaging/blit.h"
+#include "imaging/brush_ops.h"
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/picture_file.h"
+#include "imaging/position.h"
+
+namespace kal {
+
+namespace {
+
+constexpr ErrorCode kErrActiveBrush = 1148;
+constexpr ErrorCode kErrBrushNotFound = 1173;
+constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
+constexpr ErrorCode kErrBadSize = 1217;     // "Width/height values must be greater than 0!"
+
+}  // namespace
+
+ErrorCode CreateBrush(int32_t id, int32_t width, int32_t height, uint32_t colour) {
+    if (IsSelectedBrush(id)) return kErrActiveBrush;
+    if (width <= 0 || height <= 0) return kErrBadSize;
+    if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
+    if (PeekBrush(id))
+        if (ErrorCode e = FreeBrushById(id)) return e;
+    Bitmap* b = AllocBitmap(width, height);
+    if (!b) return kErrOutOfMemory;
+    FillRect(b, 0, 0, width, height, colour & 0xFFFFFF);
+    const ErrorCode e = RegisterBrush(id, width, height, nullptr, b, -1, nullptr, nullptr);
+    if (e) FreeBitmap(b);
+    return e;
+}
+
+ErrorCode CopyBrush(int32_t source, int32_t dest) {
+    if (source == dest) return kErrWrongUsage;
+    if (IsSelectedBrush(dest)) return kErrActiveBrush;
+    const Brush* s = FindBrush(source);
+    if (!s) return kErrBrushNotFound;
+    if (!s->bitmap) return kErrCannotLock;
+    PictureCopy copy;
+    if (ErrorCode e = CopyPicture(s->bitmap, s->mask, s->alpha, &copy)) return e;
+    const int32_t w = s->width, h = s->height, colour = s->transparentColour;
+    if (PeekBrush(dest)) {
+        if (ErrorCode e = FreeBrushById(dest)) {
+            FreePictureCopy(&copy);
+            return e;
+        }
+    }
+    const ErrorCode e = RegisterBrush(dest, w, h, nullptr, copy.bitmap, colour, copy.mask, copy.alpha);
+    if (e) FreePictureCopy(&copy);
+    return e;
+}
+
+ErrorCode SetBrushTransparency(int32_t id, int32_t colour) {
+    Brush* b = nullptr;
+    if (ErrorCode e = CheckBrushModify(id, &b)) return e;
+    if (!b->bitmap) return kErrCannotLock;
+    Mask* mask = nullptr;
+    if (colour != -1) {
+        mask = MaskFromColor(b->bitmap, b->width, b->height, static_cast<uint32_t>(colour));
+        if (!mask) return kErrOutOfMemory;
+    }
+    FreeMask(b->mask);
+    FreeAlphaChannel(b->alpha);
+    b->mask = mask;
+    b->alpha = nullptr;
+    b->transparentColour = colour;
+    return kOk;
+}
+
+ErrorCode DeleteBrushMask(int32_t id) {
+    Brush* b = nullptr;
+    if (ErrorCode e = CheckBrushModify(id, &b)) return e;
+    FreeMask(b->mask);
+    b->mask = nullptr;
+    b->transparentColour = -1;
+    return kOk;
+}
+
+ErrorCode DeleteBrushAlphaChannel(int32_t id) {
+    Brush* b = nullptr;
+    if (ErrorCode e = CheckBrushModify(id, &b)) return e;
+    FreeAlphaChannel(b->alpha);
+    b->alpha = nullptr;
+    return kOk;
+}
+
+ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return kErrBadSize;
+    Brush* b = nullptr;
+    if (ErrorCode e = CheckBrushModify(id, &b)) return e;
+    if (!b->bitmap) return kErrCannotLock;
+    x = ResolveX(x, w, b->width);
+    y = ResolveY(y, h, b->height);
+    if (x < 0 || y < 0) return 1153;                    // "Negative coordinates are not allowed here!"
+    if (x >= b->width || y >= b->height) return 1216;   // "Specified coordinates are out of range!"
+    w = std::min(w, b->width - x);
+    h = std::min(h, b->height - y);
+    Bitmap* bitmap = AllocBitmap(w, h);
+    Mask* mask = b->mask ? AllocMask(w, h, true) : nullptr;
+    AlphaChannel* alpha = b->alpha ? AllocAlphaChannel(w, h, false) : nullptr;
+    if (!bitmap || (b->mask && !mask) || (b->alpha && !alpha)) {
+        FreeBitmap(bitmap);
+        FreeMask(mask);
+        FreeAlphaChannel(alpha);
+        return kErrOutOfMemory;
+    }
+    BltBitMap(b->bitmap, x, y, bitmap, 0, 0, w, h);
+    if (mask) CopyMaskRect(b->mask, x, y, mask, 0, 0, w, h, true);
+    if (alpha)
+        for (int32_t j = 0; j < h; ++j)
+            std::memcpy(alpha->data + static_cast<size_t>(j) * alpha->bytesPerRow,
+                        b->alpha->data + static_cast<size_t>(y + j) * b->alpha->bytesPerRow + x, static_cast<size_t>(w));
+    FreeBitmap(b->bitmap);
+    FreeMask(b->mask);
+    FreeAlphaChannel(b->alpha);
+    b->bitmap = bitmap;
+    b->mask = mask;
+    b->alpha = alpha;
+    b->width = w;
+    b->height = h;
+    return kOk;
+}
+
+ErrorCode SaveBrush(int32_t id, const char* file, uint32_t colour, int32_t format) {
+    const Brush* b = FindBrush(id);
+    if (!b) return kErrBrushNotFound;
+    if (!b->bitmap) return kErrCannotLock;
+    return SavePicture(format, b->bitmap, b->width, b->height, file, b->mask, colour, b->alpha);
+}
+
+}  // namespace kal

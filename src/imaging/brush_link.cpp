@@ -1,0 +1,84 @@
+// GetBrushLink and ConvertToBrush: a copy of another object's graphics
+// becomes a brush.
+#include "imaging/bgpic.h"
+#include "imaging/brush_ops.h"
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target_scene.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/picture_file.h"
+#include "runtime/error_state.h"
+
+namespace kal {
+
+namespace {
+
+// Object kinds a brush can be made from.
+enum : int32_t {
+    kFromBGPic = 1,
+    kFromBrush = 3,
+    kFromAnim = 4,
+    kFromTextObject = 8,
+    kFromLayer = 22,
+    kFromSprite = 32,
+};
+
+struct Source {
+    const Bitmap* bitmap = nullptr;
+    const Mask* mask = nullptr;
+    const AlphaChannel* alpha = nullptr;
+    int32_t transparentColour = -1;
+};
+
+// Finds the graphics to copy; anims, text objects, layers and sprites
+// come from their own libraries, so none of them exists without those.
+ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
+    switch (type) {
+        case kFromBGPic: {
+            const BGPic* p = FindBGPic(source);
+            if (!p) return 1176;  // "Could not find BGPic %ld!"
+            *out = {p->bitmap, p->mask, nullptr, p->transparentColour};
+            return kOk;
+        }
+        case kFromBrush: {
+            if (source == id) return kErrWrongUsage;
+            const Brush* b = FindBrush(source);
+            if (!b) return 1173;
+            *out = {b->bitmap, b->mask, b->alpha, b->transparentColour};
+            return kOk;
+        }
+        case kFromAnim:
+            SetErrorArgNumber(source);
+            return 1175;  // "Could not find anim %ld!"
+        case kFromTextObject:
+            SetErrorArgNumber(source);
+            return 1174;  // "Could not find text object %ld!"
+        case kFromLayer:
+            if (!LayersEnabled()) return 1078;  // "This function requires enabled layers!"
+            SetErrorArgNumber(source);
+            return 1081;
+        case kFromSprite:
+            SetErrorArgNumber(source);
+            return 1218;  // "Could not find sprite %ld!"
+        default:
+            return kErrWrongUsage;
+    }
+}
+
+}  // namespace
+
+ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t) {
+    // The selected brush cannot be replaced, here as everywhere else.
+    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
+    if (PeekBrush(id)) FreeBrushById(id);
+    Source s;
+    if (ErrorCode e = FindSource(id, type, source, &s)) return e;
+    if (!s.bitmap) return 1151;  // "Could not lock bitmap!"
+    PictureCopy copy;
+    if (ErrorCode e = CopyPicture(s.bitmap, s.mask, s.alpha, &copy)) return e;
+    const ErrorCode e = RegisterBrush(id, s.bitmap->width, s.bitmap->height, nullptr, copy.bitmap,
+                                      s.transparentColour, copy.mask, copy.alpha);
+    if (e) FreePictureCopy(&copy);
+    return e;
+}
+
+}  // namespace kal

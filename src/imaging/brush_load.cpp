@@ -1,0 +1,141 @@
+// LoadBrush: a picture file (or part of one) becomes a brush, through the
+// image cache while declarations are preloaded.
+#include <algorithm>
+#include <cstring>
+
+#include "imaging/blit.h"
+#include "imaging/brush_ops.h"
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target_state.h"
+#include "imaging/image_cache.h"
+#include "imaging/picture_file.h"
+#include "runtime/attributes.h"
+#include "runtime/file_layer.h"
+#include "runtime/memory.h"
+#include "runtime/progress.h"
+
+namespace kal {
+
+namespace {
+
+struct LoadedPicture {
+    uint32_t* pixels = nullptr;
+    AlphaChannel* alpha = nullptr;
+    int32_t width = 0, height = 0;
+
+    void Release() {
+        FreeMem(pixels);
+        FreeAlphaChannel(alpha);
+        *this = LoadedPicture{};
+    }
+};
+
+ErrorCode ReadPicture(const char* file, const LoadBrushOptions& o, bool preloading, LoadedPicture* out) {
+    if (preloading && o.hasCachedLoad) {
+        CachedImage c;
+        if (ErrorCode e = ImageCacheLoad(o.cachedLoad.c_str(), o.loadAlpha != 0, &c)) return e;
+        *out = {c.pixels, c.alpha, c.width, c.height};
+        return kOk;
+    }
+    const bool alphaForCache = preloading && o.hasCache && o.cacheAlpha != 0;
+    LoadPictureRequest r;
+    r.fileName = file;
+    r.wantAlpha = o.loadAlpha != 0 || alphaForCache;
+    if (ErrorCode e = LoadPicture(&r)) return e;
+    *out = {r.pixels, r.alpha, r.width, r.height};
+    if (preloading && o.hasCache) {
+        if (ErrorCode e = ImageCacheStore(o.cache.c_str(), out->width, out->height, out->pixels, out->alpha)) {
+            out->Release();
+            return e;
+        }
+    }
+    if (o.loadAlpha == 0 && out->alpha) {  // loaded only for the cache
+        FreeAlphaChannel(out->alpha);
+        out->alpha = nullptr;
+    }
+    return kOk;
+}
+
+// Keeps only the w x h part at (x, y).
+ErrorCode CutPart(LoadedPicture* p, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x == 0 && y == 0 && w == p->width && h == p->height) return kOk;
+    auto* pixels = static_cast<uint32_t*>(AllocRaw(static_cast<size_t>(w) * h * sizeof(uint32_t)));
+    if (!pixels) return kErrOutOfMemory;
+    AlphaChannel* alpha = nullptr;
+    if (p->alpha) {
+        alpha = AllocAlphaChannel(w, h, false);
+        if (!alpha) {
+            FreeMem(pixels);
+            return kErrOutOfMemory;
+        }
+    }
+    for (int32_t j = 0; j < h; ++j) {
+        std::memcpy(pixels + static_cast<size_t>(j) * w, p->pixels + static_cast<size_t>(y + j) * p->width + x,
+                    static_cast<size_t>(w) * sizeof(uint32_t));
+        if (alpha)
+            std::memcpy(alpha->data + static_cast<size_t>(j) * alpha->bytesPerRow,
+                        p->alpha->data + static_cast<size_t>(y + j) * p->alpha->bytesPerRow + x, static_cast<size_t>(w));
+    }
+    p->Release();
+    *p = {pixels, alpha, w, h};
+    return kOk;
+}
+
+ErrorCode ApplyGlobalAlpha(LoadedPicture* p, int32_t level) {
+    level = std::clamp(level, 0, 255);
+    if (p->alpha) {
+        for (int32_t j = 0; j < p->height; ++j) {
+            uint8_t* row = p->alpha->data + static_cast<size_t>(j) * p->alpha->bytesPerRow;
+            ScaleAlpha(row, row, level, p->width, 1);
+        }
+        return kOk;
+    }
+    p->alpha = AllocAlphaChannel(p->width, p->height, false);
+    if (!p->alpha) return kErrOutOfMemory;
+    FillAlphaRect(p->alpha, 0, 0, p->width, p->height, level);
+    return kOk;
+}
+
+}  // namespace
+
+ErrorCode LoadBrushFile(int32_t id, const char* file, LoadBrushOptions o) {
+    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
+    if (PeekBrush(id)) FreeBrushById(id);
+    ProgressBegin("Loading brush %s", FilePart(file));
+    if (o.loadAlpha == 1) o.cacheAlpha = 0;
+    if ((o.loadAlpha != 0 || o.globalAlpha != -1) && o.transparency != -1)
+        return 1222;  // "Mask and alpha channel are mutually exclusive!"
+
+    const bool preloading = PreloadingInProgress();
+    LoadedPicture p;
+    if (ErrorCode e = ReadPicture(file, o, preloading, &p)) return e;
+
+    const int32_t w = o.width == 0 ? p.width : o.width, h = o.height == 0 ? p.height : o.height;
+    ErrorCode e = kOk;
+    if (o.x < 0 || o.y < 0) e = 1153;                            // "Negative coordinates are not allowed here!"
+    else if (o.x >= p.width || o.y >= p.height) e = 1216;        // "Specified coordinates are out of range!"
+    else if (w <= 0 || h <= 0) e = 1217;                         // "Width/height values must be greater than 0!"
+    if (!e) e = CutPart(&p, o.x, o.y, std::min(w, p.width - o.x), std::min(h, p.height - o.y));
+    if (!e && o.globalAlpha != -1) e = ApplyGlobalAlpha(&p, o.globalAlpha);
+
+    Bitmap* bitmap = nullptr;
+    Mask* mask = nullptr;
+    if (!e && !preloading) {
+        e = BitmapFromPixels(p.pixels, o.transparency, p.width, p.height, &bitmap, &mask);
+        if (!e) {
+            FreeMem(p.pixels);
+            p.pixels = nullptr;
+        }
+    }
+    if (!e) e = RegisterBrush(id, p.width, p.height, p.pixels, bitmap, o.transparency, mask, p.alpha);
+    if (e) {
+        FreeBitmap(bitmap);
+        FreeMask(mask);
+        p.Release();
+        return e;
+    }
+    ProgressDone();
+    return kOk;
+}
+
+}  // namespace kal

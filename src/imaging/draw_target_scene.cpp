@@ -1,0 +1,42 @@
+#include "imaging/draw_target_scene.h"
+
+namespace kal {
+
+namespace {
+PictureSceneLinks g_links;
+}  // namespace
+
+void SetPictureSceneLinks(const PictureSceneLinks* links) { g_links = links ? *links : PictureSceneLinks{}; }
+const PictureSceneLinks& CurrentPictureSceneLinks() { return g_links; }
+
+ErrorCode DetachLayers(int32_t type, int32_t id) { return g_links.detachLayers ? g_links.detachLayers(type, id) : kOk; }
+
+ErrorCode AddLayer(const LayerRequest& request) {
+    // Layers are never enabled without their library, so nothing asks.
+    return g_links.addLayer ? g_links.addLayer(request) : 1078;  // "This function requires enabled layers!"
+}
+
+void SetLayersEnabled(bool on) {
+    if (g_links.setLayersEnabled) g_links.setLayersEnabled(on);
+}
+
+void ReleasePictureScene(BGPic* pic) {
+    if (g_links.releasePictureScene) g_links.releasePictureScene(pic);
+}
+
+void MarkLayersNotPending(BGPic* pic) {
+    if (g_links.markLayersNotPending) g_links.markLayersNotPending(pic);
+}
+
+void DropSprites(BGPic* pic) {
+    if (g_links.dropSprites) g_links.dropSprites(pic);
+}
+
+bool ComposePicture(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst, int32_t dx,
+                    int32_t dy) {
+    if (!g_links.composePicture) return false;
+    g_links.composePicture(pic, x, y, w, h, dst, dx, dy);
+    return true;
+}
+
+}  // namespace kal

@@ -1,0 +1,65 @@
+// Links from pictures and drawing targets to the scene pieces that own
+// layers, sprites and buttons. Each link is a function pointer that the
+// owning library installs; a null link means the piece is absent and the
+// step it stands for has nothing to do (no layers to detach, no sprites to
+// drop, layers never enabled).
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/bitmap.h"
+#include "runtime/error_codes.h"
+
+namespace kal {
+
+struct BGPic;
+
+// Object kinds that layers show.
+enum LayerObjectType : int32_t {
+    kObjectBGPic = 1,
+    kObjectBrush = 3,
+    kObjectBrushPart = 12,
+    kObjectBGPicPart = 13,
+};
+
+// A layer to add to the target picture's stack.
+struct LayerRequest {
+    int32_t type = 0;
+    int32_t id = 0;                 // -1: the layer shows privateGraphics
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t srcX = 0, srcY = 0;     // part layers
+    Bitmap* privateGraphics = nullptr;  // taken over by the layer on success
+};
+
+struct PictureSceneLinks {
+    // Gives the layers that show the object a private copy before it changes.
+    ErrorCode (*detachLayers)(int32_t type, int32_t id) = nullptr;
+    ErrorCode (*addLayer)(const LayerRequest& request) = nullptr;
+    void (*setLayersEnabled)(bool on) = nullptr;
+    // Frees a picture's layers (with their buttons), its buttons and sprites.
+    void (*releasePictureScene)(BGPic* pic) = nullptr;
+    void (*markLayersNotPending)(BGPic* pic) = nullptr;
+    // Drops the sprite instances shown on the picture without a refresh.
+    void (*dropSprites)(BGPic* pic) = nullptr;
+    // Composes the w x h rectangle at (x, y) of the picture with its
+    // layers and sprites into dst at (dx, dy).
+    void (*composePicture)(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst,
+                           int32_t dx, int32_t dy) = nullptr;
+};
+
+// Installs the links (copied); a null pointer removes them all.
+void SetPictureSceneLinks(const PictureSceneLinks* links);
+const PictureSceneLinks& CurrentPictureSceneLinks();
+
+// The links with their absent-piece defaults.
+ErrorCode DetachLayers(int32_t type, int32_t id);
+ErrorCode AddLayer(const LayerRequest& request);
+void SetLayersEnabled(bool on);
+void ReleasePictureScene(BGPic* pic);
+void MarkLayersNotPending(BGPic* pic);
+void DropSprites(BGPic* pic);
+// False when there is nothing to compose with.
+bool ComposePicture(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst, int32_t dx,
+                    int32_t dy);
+
+}  // namespace kal

@@ -1,0 +1,34 @@
+// Selecting a drawing target: a brush's bitmap, mask or alpha channel, or
+// the layers of a background picture, and returning to the display (or to
+// the double buffer a selection interrupted).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/error_codes.h"
+
+namespace kal {
+
+// SelectBrush, SelectMask and SelectAlphaChannel (state = the render state
+// to enter). 1173 for a missing brush, 1000 when its target record cannot
+// be made.
+ErrorCode SelectBrushTarget(int32_t state, int32_t id);
+// SelectBGPic: 1078 with layers off, 1176 for a missing picture.
+ErrorCode SelectBGPicTarget(int32_t id);
+// EndSelect's body: back to the suspended double buffer or the display,
+// with the display's text cursor, margins and layers switch restored.
+void EndSelectTarget();
+
+// Before drawing into a selected brush for the first time since its
+// selection: its layers detach, SelectMask gives it an all-visible mask
+// and SelectAlphaChannel an opaque alpha channel where missing.
+ErrorCode BeginTargetDrawing();
+// What every drawing command calls first: BeginTargetDrawing when a brush
+// is selected and nothing was drawn into it yet.
+ErrorCode PrepareTargetDrawing();
+
+// The mask mode and alpha intensity as attribute tags 9 and 11.
+int MaskAlphaAttributeSetter(int tag, intptr_t value);
+int MaskAlphaAttributeGetter(int tag, void* address);
+
+}  // namespace kal

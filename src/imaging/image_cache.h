@@ -1,0 +1,36 @@
+// The image cache of shared loads: while the applet's declarations are
+// preloaded, the first load of a file that later declarations load again
+// keeps a copy of its pixels (and alpha channel) here under the file name;
+// the later loads take copies from it. Emptied when preloading ends and at
+// shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/bitmap.h"
+#include "runtime/error_codes.h"
+
+namespace kal {
+
+// The error of every cache miss.
+inline constexpr ErrorCode kErrGfxCache = 1245;  // "An error occurred while processing the gfx cache!"
+
+// Appends an entry with copies of the packed pixels (width x height words)
+// and of alpha (when given). 1000 with nothing appended when a copy fails.
+ErrorCode ImageCacheStore(const char* name, int32_t width, int32_t height, const uint32_t* pixels,
+                          const AlphaChannel* alpha);
+
+struct CachedImage {
+    int32_t width = 0, height = 0;
+    uint32_t* pixels = nullptr;      // freed with FreeMem
+    AlphaChannel* alpha = nullptr;   // only when asked for
+};
+// Fresh copies from the first entry whose name matches without regard to
+// case. 1245 when there is no entry, or wantAlpha and the entry has none;
+// 1000 when a copy cannot be made.
+ErrorCode ImageCacheLoad(const char* name, bool wantAlpha, CachedImage* out);
+
+// Frees every entry.
+void ImageCacheClear();
+
+}  // namespace kal

@@ -1,7 +1,0 @@
-#include "startup/pending_subsystems.h"
-
-namespace kal {
-
-void EmptyImageCache() {}
-
-}  // namespace kal

@@ -1,0 +1,195 @@
+// The brush library's object commands, run as scripts on the player.
+#include <gtest/gtest.h>
+
+#include "imaging/blit.h"
+#include "imaging/brush_registry.h"
+#include "picture_fixture.h"
+#include "support/temp_dir.h"
+
+namespace kal::test {
+namespace {
+
+using BrushCommands = PictureTest;
+
+TEST_F(BrushCommands, ArgumentAndStateErrorsCarryTheirCodes) {
+    struct Case {
+        const char* script;
+        ErrorCode code;
+    } cases[] = {
+        {"CreateBrush(1, 0, 10)", 1217},
+        {"CreateBrush(1, 10, -1)", 1217},
+        {"CopyBrush(2, 2)", 1055},
+        {"CopyBrush(7, 2)", 1173},
+        {"FreeBrush(9)", 1173},
+        {"DisplayBrush(9, 0, 0)", 1173},
+        {"CreateBrush(1, 10, 10)\nDisplayBrushPart(1, 0, 0, 0, 0, 0, 5)", 1217},
+        {"CreateBrush(1, 10, 10)\nDisplayBrushPart(1, -1, 0, 0, 0, 5, 5)", 1153},
+        {"CreateBrush(1, 10, 10)\nDisplayBrushPart(1, 10, 0, 0, 0, 5, 5)", 1216},
+        {"CreateBrush(1, 10, 10)\nCropBrush(1, -2, 0, 5, 5)", 1153},
+        {"CreateBrush(1, 10, 10)\nCropBrush(1, 0, 10, 5, 5)", 1216},
+        {"CreateBrush(1, 10, 10)\nCropBrush(1, 0, 0, 5, 0)", 1217},
+        {"LoadBrush(1, \"no such file.png\")", 1045},
+        {"ConvertToBrush(#ANIM, 1, 5)", 1175},
+        {"ConvertToBrush(#LAYER, 1, 5)", 1078},
+        {"ConvertToBrush(99, 1, 5)", 1055},
+        {"CreateBrush(1, 4, 4)\nGetBrushLink(1, #BRUSH, 1)", 1055},
+        {"SaveBrush(3, \"x.bmp\")", 1173},
+        // Pictures beyond what a decoder would accept are refused before
+        // anything is allocated.
+        {"CreateBrush(1, 100000, 100000)", 1000},
+        {"CreateBrush(1, 10, 10)\nScaleBrush(1, 60000, 60000)", 1000},
+        {"CreateBrush(1, 10, 10)\nScaleBrush(1, 2000000, #KEEPASPRAT)", 1000},
+        {"CreateBrush(1, 10, 10)\nRotateBrush(1, 45, 5000)", 1000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), c.code) << c.script;
+        FreeAllBrushes();
+    }
+}
+
+TEST_F(BrushCommands, FailedCreateKeepsTheOldBrushAndCreateReplacesIt) {
+    ASSERT_EQ(Run("CreateBrush(1, 8, 4, $FF0000)"), kOk);
+    EXPECT_EQ(Run("CreateBrush(1, 0, 10)"), 1217);
+    ASSERT_NE(PeekBrush(1), nullptr);
+    EXPECT_EQ(PeekBrush(1)->width, 8);
+    ASSERT_EQ(Run("CreateBrush(1, 3, 2, $00FF00)"), kOk);
+    const Brush* b = PeekBrush(1);
+    EXPECT_EQ(b->width, 3);
+    EXPECT_EQ(Pixels(b->bitmap), std::vector<uint32_t>(6, 0x00FF00));
+    EXPECT_EQ(b->transparentColour, -1);
+}
+
+TEST_F(BrushCommands, DisplayBrushResolvesPositionsAgainstTheDisplay) {
+    ASSERT_EQ(Run("CreateBrush(1, 20, 10, $FFFFFF)\nDisplayBrush(1, #CENTER, #BOTTOM)"), kOk);
+    // 160 x 120 display: x = (160 - 20) / 2, y = 120 - 10.
+    EXPECT_EQ(FramePixel(70, 110), 0xFFFFFFu);
+    EXPECT_EQ(FramePixel(89, 119), 0xFFFFFFu);
+    EXPECT_EQ(FramePixel(69, 110), displayColour);
+    EXPECT_EQ(FramePixel(70, 109), displayColour);
+}
+
+TEST_F(BrushCommands, DisplayBrushPartTakesThePartResolvedInsideTheBrush) {
+    // Left half red, right 4 columns white.
+    ASSERT_EQ(Run("CreateBrush(1, 12, 4, $FF0000)\nCreateBrush(2, 4, 4, $FFFFFF)\n"
+                  "SelectBrush(1)\nDisplayBrush(2, 8, 0)\nEndSelect()\n"
+                  "DisplayBrushPart(1, #RIGHT, 0, 0, 0, 4, 4)"),
+              kOk);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(FramePixel(x, 0), 0xFFFFFFu) << x;
+    EXPECT_EQ(FramePixel(4, 0), displayColour);
+}
+
+TEST_F(BrushCommands, DisplayBrushClipsAtTheDisplayEdge) {
+    ASSERT_EQ(Run("CreateBrush(1, 30, 5, $FFFF00)\nDisplayBrush(1, -10, 0)"), kOk);
+    EXPECT_EQ(FramePixel(0, 0), 0xFFFF00u);
+    EXPECT_EQ(FramePixel(19, 4), 0xFFFF00u);
+    EXPECT_EQ(FramePixel(20, 0), displayColour);
+}
+
+TEST_F(BrushCommands, LoadBrushOptionsCutThePictureAndAddAlpha) {
+    const std::string file = Fixture("png-rgb.png");
+    ASSERT_EQ(Run("LoadBrush(1, \"" + file + "\")\nLoadBrush(2, \"" + file + "\", {x = 10, width = 5000})\n" +
+                  "LoadBrush(3, \"" + file + "\", {globalalpha = 128})"),
+              kOk);
+    const Brush* full = PeekBrush(1);
+    const Brush* part = PeekBrush(2);
+    const Brush* faded = PeekBrush(3);
+    ASSERT_TRUE(full && part && faded);
+    EXPECT_EQ(part->width, full->width - 10);
+    EXPECT_EQ(part->height, full->height);
+    EXPECT_EQ(BitmapRow(*part->bitmap, 1)[0], BitmapRow(*full->bitmap, 1)[10]);
+    ASSERT_NE(faded->alpha, nullptr);
+    EXPECT_EQ(faded->mask, nullptr);
+    for (int32_t i = 0; i < faded->width; ++i) EXPECT_EQ(faded->alpha->data[i], 128);
+}
+
+TEST_F(BrushCommands, LoadBrushRefusesMaskTogetherWithAlpha) {
+    const std::string file = Fixture("png-alpha.png");
+    EXPECT_EQ(Run("LoadBrush(1, \"" + file + "\", {transparency = $FF00FF, loadalpha = True})"), 1222);
+    EXPECT_EQ(Run("LoadBrush(1, \"" + file + "\", {transparency = $FF00FF, globalalpha = 10})"), 1222);
+    EXPECT_EQ(Run("LoadBrush(1, \"" + Fixture("png-rgb.png") + "\", {loadalpha = 1})"), 1169);
+    EXPECT_EQ(PeekBrush(1), nullptr);
+    ASSERT_EQ(Run("LoadBrush(1, \"" + file + "\", {loadalpha = True})"), kOk);
+    EXPECT_NE(PeekBrush(1)->alpha, nullptr);
+}
+
+TEST_F(BrushCommands, TransparencyMakesAMaskAndNoTransparencyRemovesMaskAndAlpha) {
+    ASSERT_EQ(Run("CreateBrush(1, 4, 1, $FF00FF)\nCreateBrush(2, 2, 1, $00FF00)\n"
+                  "SelectBrush(1)\nDisplayBrush(2, 0, 0)\nEndSelect()\n"
+                  "SetBrushTransparency(1, $FF00FF)"),
+              kOk);
+    const Brush* b = PeekBrush(1);
+    ASSERT_NE(b->mask, nullptr);
+    EXPECT_EQ(b->transparentColour, 0xFF00FF);
+    EXPECT_TRUE(MaskBit(*b->mask, 1, 0));
+    EXPECT_FALSE(MaskBit(*b->mask, 2, 0));
+    // Drawn through its mask, the transparent columns keep the display.
+    ASSERT_EQ(Run("DisplayBrush(1, 0, 0)"), kOk);
+    EXPECT_EQ(FramePixel(0, 0), 0x00FF00u);
+    EXPECT_EQ(FramePixel(3, 0), displayColour);
+    ASSERT_EQ(Run("SetBrushTransparency(1, #NOTRANSPARENCY)"), kOk);
+    EXPECT_EQ(PeekBrush(1)->mask, nullptr);
+    EXPECT_EQ(PeekBrush(1)->transparentColour, -1);
+}
+
+TEST_F(BrushCommands, CropKeepsThePartWithItsMask) {
+    ASSERT_EQ(Run("CreateBrush(1, 10, 10, $000000)\nCreateBrush(2, 3, 3, $FFFFFF)\n"
+                  "SelectBrush(1)\nDisplayBrush(2, 6, 6)\nEndSelect()\n"
+                  "SetBrushTransparency(1, 0)\nCropBrush(1, #RIGHT, #BOTTOM, 4, 4)"),
+              kOk);
+    const Brush* b = PeekBrush(1);
+    ASSERT_EQ(b->width, 4);
+    ASSERT_EQ(b->height, 4);
+    // The part starts at (6, 6), the white square's corner.
+    EXPECT_TRUE(MaskBit(*b->mask, 0, 0));
+    EXPECT_TRUE(MaskBit(*b->mask, 2, 2));
+    EXPECT_FALSE(MaskBit(*b->mask, 3, 3));
+    EXPECT_EQ(BitmapRow(*b->bitmap, 2)[2], 0xFFFFFFu);
+    EXPECT_EQ(BitmapRow(*b->bitmap, 3)[3], 0u);
+}
+
+TEST_F(BrushCommands, SaveAndLoadKeepPixelsAndAlpha) {
+    TempDir dir;
+    const std::string file = dir.path() + "/saved.png";
+    ASSERT_EQ(Run("LoadBrush(1, \"" + Fixture("png-alpha.png") + "\", {loadalpha = True})\n" +
+                  "SaveBrush(1, \"" + file + "\", 0, #IMGFMT_PNG)\n" +
+                  "LoadBrush(2, \"" + file + "\", {loadalpha = True})"),
+              kOk);
+    const Brush* a = PeekBrush(1);
+    const Brush* b = PeekBrush(2);
+    ASSERT_TRUE(a && b && b->alpha);
+    ASSERT_EQ(b->width, a->width);
+    for (int32_t y = 0; y < a->height; ++y)
+        for (int32_t x = 0; x < a->width; ++x) {
+            const uint8_t alpha = a->alpha->data[y * a->alpha->bytesPerRow + x];
+            ASSERT_EQ(b->alpha->data[y * b->alpha->bytesPerRow + x], alpha);
+            if (alpha == 255) {
+                ASSERT_EQ(BitmapRow(*b->bitmap, y)[x] & 0xFFFFFF, BitmapRow(*a->bitmap, y)[x] & 0xFFFFFF);
+            }
+        }
+}
+
+TEST_F(BrushCommands, CopiesAreIndependentAndKeepTheTransparentColour) {
+    ASSERT_EQ(Run("CreateBrush(1, 4, 4, $123456)\nSetBrushTransparency(1, $123456)\nCopyBrush(1, 2)\n"
+                  "FreeBrush(1)"),
+              kOk);
+    const Brush* b = PeekBrush(2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->transparentColour, 0x123456);
+    ASSERT_NE(b->mask, nullptr);
+    EXPECT_EQ(Pixels(b->bitmap), std::vector<uint32_t>(16, 0x123456));
+}
+
+TEST_F(BrushCommands, ConvertToBrushCopiesTheDisplayedPicture) {
+    ASSERT_EQ(Run("ConvertToBrush(#BGPIC, 1, 5)\nGetBrushLink(6, #BRUSH, 5)"), kOk);
+    for (int id : {5, 6}) {
+        const Brush* b = PeekBrush(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_EQ(b->width, displayWidth);
+        EXPECT_EQ(Pixels(b->bitmap), std::vector<uint32_t>(size_t(displayWidth) * displayHeight, displayColour));
+    }
+    EXPECT_EQ(Run("ConvertToBrush(#BGPIC, 4, 5)"), 1176);
+    EXPECT_EQ(PeekBrush(5), nullptr);  // the old brush is gone in any case
+}
+
+}  // namespace
+}  // namespace kal::test

@@ -1,0 +1,141 @@
+// Drawing into brushes, their masks and alpha channels, and double
+// buffering.
+#include <gtest/gtest.h>
+
+#include "imaging/brush_registry.h"
+#include "imaging/draw_target.h"
+#include "imaging/draw_target_state.h"
+#include "platform/display.h"
+#include "runtime/attributes.h"
+#include "picture_fixture.h"
+
+namespace kal::test {
+namespace {
+
+using DrawTargets = PictureTest;
+
+TEST_F(DrawTargets, SelectedBrushReceivesTheDrawingAndEndSelectReturnsToTheDisplay) {
+    ASSERT_EQ(Run("CreateBrush(1, 10, 10, $000000)\nCreateBrush(2, 4, 4, $FF0000)\n"
+                  "SelectBrush(1)\nDisplayBrush(2, #RIGHT, 0)\nEndSelect()\nDisplayBrush(2, 0, 0)"),
+              kOk);
+    const Brush* b = PeekBrush(1);
+    // Resolved against the selected brush: x = 10 - 4.
+    EXPECT_EQ(BitmapRow(*b->bitmap, 0)[6], 0xFF0000u);
+    EXPECT_EQ(BitmapRow(*b->bitmap, 0)[5], 0u);
+    EXPECT_EQ(FramePixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(FramePixel(6, 0), displayColour);
+    EXPECT_EQ(RenderState(), kRenderDisplay);
+}
+
+TEST_F(DrawTargets, SelectMaskMakesTheMaskOnlyWhenSomethingIsDrawn) {
+    ASSERT_EQ(Run("CreateBrush(1, 10, 10)\nSelectMask(1)\nEndSelect()"), kOk);
+    EXPECT_EQ(PeekBrush(1)->mask, nullptr);
+    EXPECT_EQ(PeekBrush(1)->transparentColour, kSelectMaskColour);
+}
+
+TEST_F(DrawTargets, MaskModeDecidesWhetherDrawingSetsOrClearsBits) {
+    ASSERT_EQ(Run("CreateBrush(1, 10, 10)\nCreateBrush(2, 3, 3)\nSetMaskMode(#MASKINVISIBLE)\n"
+                  "SelectMask(1)\nDisplayBrush(2, 2, 2)\nEndSelect()"),
+              kOk);
+    const Mask* m = PeekBrush(1)->mask;
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(MaskBit(*m, 0, 0));  // a new mask starts all visible
+    EXPECT_FALSE(MaskBit(*m, 2, 2));
+    EXPECT_FALSE(MaskBit(*m, 4, 4));
+    EXPECT_TRUE(MaskBit(*m, 5, 5));
+    ASSERT_EQ(Run("SetMaskMode(#MASKVISIBLE)\nSelectMask(1)\nDisplayBrush(2, 3, 3)\nEndSelect()"), kOk);
+    EXPECT_FALSE(MaskBit(*m, 2, 2));
+    EXPECT_TRUE(MaskBit(*m, 3, 3));
+}
+
+TEST_F(DrawTargets, AlphaIntensityIsWrittenIntoTheSelectedAlphaChannel) {
+    ASSERT_EQ(Run("CreateBrush(1, 6, 6)\nCreateBrush(2, 2, 2)\nSetAlphaIntensity(\"50%\")\n"
+                  "SelectAlphaChannel(1)\nDisplayBrush(2, 0, 0)\nSetAlphaIntensity(#VANILLACOPY)\n"
+                  "DisplayBrush(2, 4, 4)\nEndSelect()"),
+              kOk);
+    const AlphaChannel* a = PeekBrush(1)->alpha;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->data[0], 127);
+    EXPECT_EQ(a->data[3], 255);                     // untouched: the new channel is opaque
+    EXPECT_EQ(a->data[5 * a->bytesPerRow + 5], 255);  // an opaque picture with VANILLACOPY changes nothing
+    EXPECT_EQ(PeekBrush(1)->mask, nullptr);
+}
+
+TEST_F(DrawTargets, SetAlphaIntensityRange) {
+    EXPECT_EQ(Run("SetAlphaIntensity(-1)"), kOk);
+    EXPECT_EQ(CurrentRenderTarget().alphaIntensity, kVanillaCopy);
+    EXPECT_EQ(Run("SetAlphaIntensity(256)"), 1055);
+    EXPECT_EQ(Run("SetAlphaIntensity(-2)"), 1055);
+    EXPECT_EQ(Run("SetAlphaIntensity(\"101%\")"), 1183);
+}
+
+TEST_F(DrawTargets, SelectionErrors) {
+    struct Case {
+        const char* script;
+        ErrorCode code;
+    } cases[] = {
+        {"SelectBrush(3)", 1173},
+        {"SelectBGPic(1)", 1078},  // layers are off
+        {"BeginDoubleBuffer()\nBeginDoubleBuffer()", 1228},
+        {"BeginDoubleBuffer()\nEndSelect()", 1055},
+        {"Flip()", 1243},
+        {"EndDoubleBuffer()", 1243},
+        {"CreateBrush(1, 2, 2)\nSelectBrush(1)\nBeginDoubleBuffer()", 1082},
+        {"CreateBrush(1, 2, 2)\nSelectMask(1)\nBeginDoubleBuffer()", 1146},
+        {"CreateBrush(1, 2, 2)\nSelectAlphaChannel(1)\nBeginDoubleBuffer()", 1166},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), c.code) << c.script;
+        ResetPictureTargets();
+        FreeAllBrushes();
+    }
+}
+
+TEST_F(DrawTargets, DoubleBufferShowsOnlyFlippedFrames) {
+    ASSERT_EQ(Run("CreateBrush(1, 8, 8, $00FF00)\nBeginDoubleBuffer()\nDisplayBrush(1, 0, 0)"), kOk);
+    EXPECT_EQ(FramePixel(0, 0), displayColour);  // nothing shown yet
+    ASSERT_EQ(Run("Flip()"), kOk);
+    EXPECT_EQ(FramePixel(0, 0), 0x00FF00u);
+    EXPECT_EQ(FramePixel(8, 0), 0u);  // the back buffer starts black
+    // A selection interrupts double buffering; EndSelect resumes it.
+    ASSERT_EQ(Run("CreateBrush(2, 4, 4)\nSelectBrush(2)\nDisplayBrush(1, 0, 0)\nEndSelect()\n"
+                  "DisplayBrush(1, 20, 0)\nFlip()"),
+              kOk);
+    EXPECT_EQ(FramePixel(20, 0), 0x00FF00u);
+    EXPECT_EQ(BitmapRow(*PeekBrush(2)->bitmap, 0)[0], 0x00FF00u);
+    ASSERT_EQ(Run("EndDoubleBuffer()\nDisplayBrush(1, 40, 0)"), kOk);
+    EXPECT_EQ(FramePixel(40, 0), 0x00FF00u);
+    EXPECT_EQ(FramePixel(20, 0), 0x00FF00u);  // the last flipped frame stays
+    EXPECT_EQ(FramePixel(60, 0), 0u);
+}
+
+TEST_F(DrawTargets, DisplayBGPicEndsDoubleBufferingAndSelections) {
+    ASSERT_EQ(Run("CreateBrush(1, 4, 4, $FFFFFF)\nCreateBGPic(2, 160, 120, $0000FF)\nBeginDoubleBuffer()\n"
+                  "SelectBrush(1)\nDisplayBGPic(2)\nDisplayBrush(1, 0, 0)"),
+              kOk);
+    EXPECT_EQ(RenderState(), kRenderDisplay);
+    EXPECT_FALSE(Targets().doubleBufferActive);
+    EXPECT_FALSE(Targets().doubleBufferSuspended);
+    EXPECT_EQ(FramePixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(FramePixel(4, 0), 0x0000FFu);
+    EXPECT_EQ(Run("EndDoubleBuffer()"), 1243);
+}
+
+TEST_F(DrawTargets, MaskModeAndAlphaIntensityAreOnTheAttributeBus) {
+    ASSERT_EQ(Run("SetMaskMode(#MASKINVISIBLE)\nSetAlphaIntensity(200)"), kOk);
+    EXPECT_EQ(GetAttributeInt(L, kAttrMaskMode, -5), 1);
+    EXPECT_EQ(GetAttributeInt(L, kAttrAlphaIntensity, -5), 200);
+    SetAttributes(L, {{kAttrMaskMode, 0}, {kAttrAlphaIntensity, 17}});
+    EXPECT_EQ(CurrentRenderTarget().maskMode, 0);
+    EXPECT_EQ(CurrentRenderTarget().alphaIntensity, 17);
+}
+
+TEST_F(DrawTargets, EndingDoubleBufferingAtOnceLeavesABlackBackground) {
+    ASSERT_EQ(Run("BeginDoubleBuffer()\nEndDoubleBuffer()"), kOk);
+    EXPECT_EQ(Pixels(DisplayBackground()), std::vector<uint32_t>(size_t(displayWidth) * displayHeight, 0));
+    EXPECT_EQ(FramePixel(5, 5), displayColour);  // the window is not redrawn
+    EXPECT_EQ(RenderState(), kRenderDisplay);
+}
+
+}  // namespace
+}  // namespace kal::test
