@@ -241,3 +241,31 @@ TEST(PlayerStartup, LinkedFilesOpenWhateverPathNamesTheApplet) {
 
 }  // namespace
 }  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST(PlayerStartup, AFailingDeclarationNamesItsLineAndCommand) {
+    TempDir dir;
+    applet::AppletWriter w;
+    auto places = w.AddDataBlock({{"missing.png", {}}});
+    w.IncludeRanges({{0, 99, 0, "main.kls"}});
+    applet::Declaration brush;
+    brush.type = applet::DeclType::Brush;
+    brush.id = 1;
+    brush.nameOffset = places[0].nameOffset;
+    brush.nameLength = places[0].nameLength;
+    brush.line = 11;
+    w.Declarations({brush}, 0);
+    w.Script(EmptyScript());
+    WriteApplet(dir, "decl.kla", w);
+    ProcessResult r = Player({"decl.kla"}, dir);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "Opening script decl.kla...done\nCompiling script...done\nLoading applet decl.kla...\n");
+    size_t second = r.err.find('\n');
+    ASSERT_NE(second, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(second), "\nFile: main.kls (current line: 12 - In function: LoadBrush)\n") << r.err;
+}
+
+}  // namespace
+}  // namespace kal
