@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -99,6 +100,17 @@ bool ParseChunkName(const char* name, uint32_t& base, int32_t& size, std::string
     return true;
 }
 
+// A directory opens as a stream here, but it is no file to read.
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 void SwitchDirection(FileHandle* h, bool toWrite) {
     if (h->lastWasWrite != (toWrite ? 1 : 0)) {
         std::fseek(h->stream, 0, SEEK_CUR);
@@ -171,7 +183,10 @@ FileHandle* FileOpen(const char* name, int mode) {
         ErrorArgText[keep] = '\0';
         std::string rest = NormaliseSeparators(name + 8);
         if (!rest.empty() && rest[0] != '/') rest = MatchCase(ErrorArgText, rest);
-        AddPart(ErrorArgText, rest.c_str(), kErrorArgTextSize);
+        if (!AddPart(ErrorArgText, rest.c_str(), kErrorArgTextSize)) {
+            FreeMem(h);
+            return nullptr;
+        }
         path = ErrorArgText;
     } else if (std::strncmp(name, ":::chunk", 8) == 0) {
         std::string file;
@@ -180,22 +195,28 @@ FileHandle* FileOpen(const char* name, int mode) {
             return nullptr;
         }
         h->isChunk = 1;
-        h->stream = std::fopen(ResolveFileName(file).c_str(), "rb");
-        if (!h->stream || std::fseek(h->stream, static_cast<long>(h->base), SEEK_SET) != 0) {
+        h->stream = OpenStream(ResolveFileName(file), "rb");
+        long end = -1;
+        if (h->stream && std::fseek(h->stream, 0, SEEK_END) == 0) end = std::ftell(h->stream);
+        if (end < 0 || std::fseek(h->stream, static_cast<long>(h->base), SEEK_SET) != 0) {
             if (h->stream) std::fclose(h->stream);
             FreeMem(h);
             return nullptr;
         }
+        // A range that runs past the file ends with it, so that its end is
+        // reached and its size never promises bytes that are not there.
+        int64_t available = std::max<int64_t>(0, int64_t(end) - int64_t(h->base));
+        if (h->size > available) h->size = static_cast<int32_t>(available);
         return h;
     } else {
         path = ResolveFileName(name);
     }
 
-    h->stream = std::fopen(path.c_str(), StreamMode(mode));
+    h->stream = OpenStream(path, StreamMode(mode));
     if (!h->stream && mode == kFileUpdate) {
         if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
             std::fclose(created);
-            h->stream = std::fopen(path.c_str(), "r+b");
+            h->stream = OpenStream(path, "r+b");
         }
     }
     if (!h->stream) {

@@ -3,7 +3,8 @@
 // Names beginning "PROGDIR:" resolve against the directory of the running
 // program. Names beginning ":::chunk<offset>:<size>[text]@<path>" open the
 // byte range [offset, offset+size) of <path> for reading, which is how files
-// linked into an applet are read; reads never run past the range.
+// linked into an applet are read; reads never run past the range, and a
+// range that runs past the end of <path> is cut there.
 //
 // Names may use '/' or '\' as separators. A relative name that does not
 // exist with its exact case is matched case-insensitively, component by

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,8 +11,6 @@
 
 namespace kal {
 namespace {
-
-std::string gAppletFilePath;
 
 // The directory to change into before the file is opened again by its bare
 // name. A leading "./", "../" or '/' is skipped when looking for the last
@@ -29,7 +26,12 @@ std::string AppletDirectory(const char* path) {
 
 }  // namespace
 
-const std::string& AppletFilePath() { return gAppletFilePath; }
+std::string AppletFilePath(const char* scriptPath) {
+    if (scriptPath[0] == '/' || AppletDirectory(scriptPath).empty()) return scriptPath;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return scriptPath;
+    return std::string(cwd) + "/" + ResolveFileName(FilePart(scriptPath));
+}
 
 ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
     const char* path = state->scriptPath;
@@ -39,10 +41,6 @@ ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
         return kErrFileDoesNotExist;
     }
     FileClose(f);
-    if (char* full = realpath(ResolveFileName(path).c_str(), nullptr)) {
-        gAppletFilePath = full;
-        std::free(full);
-    }
 
     std::string dir = AppletDirectory(path);
     if (!dir.empty()) {

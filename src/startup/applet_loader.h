@@ -15,10 +15,10 @@ struct ScriptState;
 inline constexpr uint32_t kAppletMagic = 0x4B4C4100;  // "KLA" NUL
 
 ErrorCode OpenApplet(PlayerState* state, ScriptState* L);
-// The full path of the container OpenApplet opened (it changes the current
-// directory, so a relative script path no longer names the file); empty
-// before an applet was opened.
-const std::string& AppletFilePath();
+// The path of the opened container as files linked into it name it: the
+// script path, or, when that is relative and OpenApplet changed into its
+// directory, the container's absolute path.
+std::string AppletFilePath(const char* scriptPath);
 // The section loop on a file positioned right after the magic.
 ErrorCode ReadSections(FileHandle* file, ScriptState* L, PlayerState* state);
 

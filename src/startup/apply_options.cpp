@@ -96,13 +96,15 @@ ErrorCode ApplyOptions(PlayerState* s, const OptionValues* v) {
     if (ErrorCode e = Number(v, kOptPicTrans, &s->pictureTransparency)) return e;
     if (given(kOptPrivate1)) s->exportCommands = 1;
     if (given(kOptNoHide)) s->noHide = 1;
-    int screenKinds = given(kOptFullScreen) + given(kOptOwnScreen) + given(kOptFakeFullScreen);
-    if (screenKinds > 1) return kErrWrongArguments;
+    // FULLSCREEN, OWNSCREEN and FAKEFULLSCREEN exclude each other; a pair is
+    // refused where the first of the two is applied.
+    if (given(kOptOwnScreen) && (given(kOptFullScreen) || given(kOptFakeFullScreen))) return kErrWrongArguments;
     if (given(kOptOwnScreen)) s->windowed = 0;
     if (ErrorCode e = Number(v, kOptScrWidth, &s->screenWidth)) return e;
     if (ErrorCode e = Number(v, kOptScrHeight, &s->screenHeight)) return e;
     if (given(kOptHidePointer)) s->hidePointer = 1;
     if (given(kOptNoModeSwitch)) s->noModeSwitch = 1;
+    if (given(kOptFakeFullScreen) && given(kOptFullScreen)) return kErrWrongArguments;
     if (given(kOptFakeFullScreen)) s->displayModeKind = 6;
     if (given(kOptFullScreen)) s->displayModeKind = 2;
     // USEQUARTZ: accepted and ignored.

@@ -204,9 +204,9 @@ ErrorCode ParseCommandText(char* text, PlayerState* state, OptionValues* values)
         }
     }
     if (awaitedOption) return kErrWrongArguments;
+    if (values->slot[kOptCompile]) CopyCut(state->compileTarget, sizeof state->compileTarget, values->slot[kOptCompile]);
     if (!values->slot[0]) return kErrNoScriptFile;
     CopyCut(state->scriptPath, sizeof state->scriptPath, values->slot[0]);
-    if (values->slot[kOptCompile]) CopyCut(state->compileTarget, sizeof state->compileTarget, values->slot[kOptCompile]);
     return kOk;
 }
 

@@ -73,7 +73,8 @@ std::vector<CommandArg> Arguments(const Declaration& d, const std::string& file)
         for (int16_t v : d.button) args.push_back(CommandArg::Signed(v));
         return args;
     }
-    args.push_back(CommandArg::Text(file));
+    // A key is the declared text itself, never a linked file.
+    args.push_back(CommandArg::Text(d.type == kDeclKey ? (d.fileName ? d.fileName : "") : file));
     switch (d.type) {
     case kDeclBGPic: args.push_back(CommandArg::Unsigned(uint32_t(d.transparency))); break;
     case kDeclBrush:
@@ -103,9 +104,8 @@ std::string DeclarationFileArgument(const Declaration& d, const PlayerState& sta
     const char* name = d.fileName ? d.fileName : "";
     if (d.dataSize == 0) return name;
     const char* dot = std::strrchr(name, '.');
-    std::string container = AppletFilePath().empty() ? std::string(state.scriptPath) : AppletFilePath();
     return ":::chunk" + std::to_string(uint64_t(state.appletOffset) + d.dataOffset) + ":" +
-           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + container;
+           std::to_string(d.dataSize) + "*" + (dot ? dot : "") + "@" + AppletFilePath(state.scriptPath);
 }
 
 ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
@@ -120,7 +120,12 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         if (!command) continue;
         if (d->type != kDeclButton) SetCurrentCommand(command);
         ErrorCode code = CallCommand(L, command, Arguments(*d, DeclarationFileArgument(*d, *state)));
-        if (code) return code;
+        if (code) {
+            // An argument error raised inside the command names the line of
+            // the calling code, which here is none: report the declaration's.
+            CurrentLine = int(d->line);
+            return code;
+        }
         if (d->type != kDeclButton) SetCurrentCommand("----");
     }
     FreeDeclarations();

@@ -22,7 +22,8 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state);
 void MarkSharedLoads(Declaration* list);
 
 // The file argument: the declared name, or for a linked file the chunk name
-// ":::chunk<appletOffset + dataOffset>:<dataSize>*<extension>@<scriptPath>".
+// ":::chunk<appletOffset + dataOffset>:<dataSize>*<extension>@<container>",
+// the container named as AppletFilePath names it.
 std::string DeclarationFileArgument(const Declaration& d, const PlayerState& state);
 
 }  // namespace kal

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/registration.h"
 #include "runtime/error_report.h"
 #include "runtime/error_state.h"
 #include "runtime/memory.h"
 #include "startup/applet_loader.h"
 #include "startup/declarations.h"
-#include "vm/api.h"
 
 namespace kal {
 namespace {
@@ -124,22 +124,16 @@ ErrorCode ReadIncludeRanges(SectionInput& in) {
     return kOk;
 }
 
+// Labels are stored the way FindLabel looks them up (lower case).
 ErrorCode ReadLabels(SectionInput& in, ScriptState* L) {
-    PushString(L, "labels");
-    PushNewTable(L);
-    RawSetAt(L, REGISTRY_INDEX);
+    ResetLabels(L);
     uint32_t count;
     if (!in.U32(count)) return kErrUnexpectedEof;
     char name[248];
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t value;
         if (!in.U32(value) || !in.Text(name, sizeof name - 1)) return kErrUnexpectedEof;
-        PushString(L, "labels");
-        RawGetAt(L, REGISTRY_INDEX);
-        PushString(L, name);
-        PushNumber(L, value);
-        RawSetAt(L, -3);
-        SetTop(L, -2);
+        SetLabel(L, name, int(value));
     }
     return kOk;
 }

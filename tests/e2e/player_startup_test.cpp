@@ -59,12 +59,14 @@ TEST(PlayerStartup, NoArgumentsEndsAtOnceWithoutOutput) {
 TEST(PlayerStartup, StartupFailuresAreReportedAndExitZero) {
     TempDir dir;
     dir.Write("notes.txt", std::string("just text\n"));
+    dir.Write("folder/inside.txt", std::string("x"));
     WriteApplet(dir, "new.kla", VersionApplet(3, 1));
     struct Case {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"missing.kla"}, "File missing.kla does not exist!\n"},
+        {{"folder"}, "File folder does not exist!\n"},
         {{"notes.txt"}, "notes.txt is no Kalimbra applet!\n"},
         {{"new.kla"}, "This applet requires at least Kalimbra 3.1!\n"},
         {{"-FULLSCREEN", "-OWNSCREEN", "new.kla"}, "Wrong arguments specified!\n"},
@@ -197,23 +199,72 @@ TEST(PlayerStartup, RuntimeErrorNamesSourceFileLineAndFunction) {
 namespace kal {
 namespace {
 
-TEST(PlayerStartup, LinkedFilesLoadWhenTheAppletIsNamedByARelativePath) {
-    TempDir dir;
+// An applet whose file declaration opens a linked file.
+applet::AppletWriter LinkedFileApplet() {
     applet::AppletWriter w;
     auto places = w.AddDataBlock({{"notes.txt", {'h', 'i', '\n'}}});
-    applet::Declaration file;
-    file.type = applet::DeclType::File;
-    file.id = 1;
-    file.nameOffset = places[0].nameOffset;
-    file.nameLength = places[0].nameLength;
-    file.dataOffset = places[0].dataOffset;
-    file.dataSize = places[0].dataSize;
-    w.Declarations({file}, 0);
+    applet::Declaration d;
+    d.type = applet::DeclType::File;
+    d.id = 1;
+    d.nameOffset = places[0].nameOffset;
+    d.nameLength = places[0].nameLength;
+    d.dataOffset = places[0].dataOffset;
+    d.dataSize = places[0].dataSize;
+    w.Declarations({d}, 0);
     w.Script(EmptyScript());
-    WriteApplet(dir, "sub/dir/linked.kla", w);
-    ProcessResult r = Player({"-QUIET", "sub/dir/linked.kla"}, dir);
+    return w;
+}
+
+TEST(PlayerStartup, LinkedFilesOpenWhateverPathNamesTheApplet) {
+    TempDir dir;
+    WriteApplet(dir, "sub/deep/app.kla", LinkedFileApplet());
+    dir.Write("sub/other/.keep", std::string());
+    struct Case {
+        std::string workingDir;
+        std::string path;
+    } cases[] = {
+        {dir.File("sub/deep"), "app.kla"},
+        {dir.File("sub/deep"), "./app.kla"},
+        {dir.path(), "sub/deep/app.kla"},
+        {dir.path(), "./sub/deep/app.kla"},
+        {dir.File("sub/other"), "../deep/app.kla"},
+        {dir.path(), dir.File("sub/deep/app.kla")},
+        {dir.path(), "SUB/Deep/APP.kla"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = RunProcess({BinPath("kalimbra-player"), "-QUIET", c.path},
+                                     {c.workingDir, {"KALIMBRA_BACKEND=headless"}, {}, 60});
+        EXPECT_EQ(r.exitStatus, 0) << c.path;
+        EXPECT_EQ(r.err, "") << c.path;
+    }
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+TEST(PlayerStartup, AFailingDeclarationNamesItsLineAndCommand) {
+    TempDir dir;
+    applet::AppletWriter w;
+    auto places = w.AddDataBlock({{"missing.png", {}}});
+    w.IncludeRanges({{0, 99, 0, "main.kls"}});
+    applet::Declaration brush;
+    brush.type = applet::DeclType::Brush;
+    brush.id = 1;
+    brush.nameOffset = places[0].nameOffset;
+    brush.nameLength = places[0].nameLength;
+    brush.line = 11;
+    w.Declarations({brush}, 0);
+    w.Script(EmptyScript());
+    WriteApplet(dir, "decl.kla", w);
+    ProcessResult r = Player({"decl.kla"}, dir);
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "Opening script decl.kla...done\nCompiling script...done\nLoading applet decl.kla...\n");
+    size_t second = r.err.find('\n');
+    ASSERT_NE(second, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(second), "\nFile: main.kls (current line: 12 - In function: LoadBrush)\n") << r.err;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "runtime/error_report.h"
@@ -60,6 +62,26 @@ TEST_F(ErrorReportTest, FormatsPlaceholdersAndUnknownCodes) {
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.code), c.expected) << c.code;
     EXPECT_EQ(Format(1065).rfind("Cannot load sample pic.png !\nMake sure you have a datatype for this sample format!", 0), 0u);
+}
+
+TEST_F(ErrorReportTest, EveryCodeHasItsOwnTextAndEveryPlaceholderIsFilled) {
+    SetErrorArgText("ARG");
+    SetErrorArgNumber(7);
+    std::set<std::string> seen;
+    for (ErrorCode code = kFirstErrorCode; code <= kLastErrorCode; ++code) {
+        const char* text = ErrorMessage(code);
+        bool textless = code == 1064 || code == 1238 || code == 1248 || code == 1264;
+        EXPECT_EQ(text == nullptr, textless) << code;
+        if (!text) continue;
+        EXPECT_TRUE(seen.insert(text).second) << code << " repeats \"" << text << "\"";
+        std::string formatted = Format(code);
+        EXPECT_EQ(formatted.find('%'), std::string::npos) << code << ": " << formatted;
+        bool placeholder = std::strstr(text, "%s") || std::strstr(text, "%d") || std::strstr(text, "%ld");
+        bool filled = formatted.find("ARG") != std::string::npos || formatted.find('7') != std::string::npos;
+        if (placeholder) {
+            EXPECT_TRUE(filled) << code;
+        }
+    }
 }
 
 TEST_F(ErrorReportTest, LongPlaceholderIsCutNeverOverflows) {

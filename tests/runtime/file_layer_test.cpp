@@ -42,6 +42,24 @@ TEST(FileLayer, ChunkReadsStopAtTheRangeEnd) {
     EXPECT_EQ(FileClose(h), 1);
 }
 
+TEST(FileLayer, ChunkRangesEndWithTheFileThatHoldsThem) {
+    TempDir dir;
+    std::string path = dir.Write("short.bin", Digits(100));
+    struct Case {
+        uint32_t offset, size;
+        int32_t expectedSize;
+    } cases[] = {{90, 50, 10}, {100, 5, 0}, {5000, 5, 0}, {10, 20, 20}};
+    for (const Case& c : cases) {
+        FileHandle* h = FileOpen(ChunkName(c.offset, c.size, path).c_str(), kFileRead);
+        ASSERT_NE(h, nullptr) << c.offset;
+        EXPECT_EQ(h->size, c.expectedSize) << c.offset;
+        char buf[64];
+        EXPECT_EQ(FileRead(h, buf, sizeof buf), size_t(c.expectedSize)) << c.offset;
+        EXPECT_TRUE(FileAtEnd(h)) << c.offset;
+        FileClose(h);
+    }
+}
+
 TEST(FileLayer, ChunkNamesOpenOnlyForReading) {
     TempDir dir;
     std::string path = dir.Write("a.bin", Digits(100));
@@ -140,6 +158,28 @@ TEST(FileLayer, PathHelpers) {
     char tiny[6] = "dir";
     EXPECT_FALSE(AddPart(tiny, "long", sizeof tiny));
     EXPECT_STREQ(tiny, "dir");
+}
+
+TEST(FileLayer, DirectoriesAndOverlongNamesAreNoFiles) {
+    TempDir dir;
+    dir.Write("sub/x.bin", std::string("x"));
+    std::string saved = ProgramPath();
+    SetProgramPathForTesting(dir.File("player"));
+    std::string tooLong = "PROGDIR:" + std::string(1100, 'n');
+    const std::string names[] = {
+        dir.File("sub"),
+        ChunkName(0, 10, dir.File("sub")),
+        "PROGDIR:sub",
+        tooLong,
+    };
+    for (const std::string& name : names) {
+        for (int mode : {kFileRead, kFileUpdate}) {
+            FileHandle* h = FileOpen(name.c_str(), mode);
+            EXPECT_EQ(h, nullptr) << name.substr(0, 60) << " mode " << mode;
+            if (h) FileClose(h);
+        }
+    }
+    SetProgramPathForTesting(saved);
 }
 
 TEST(FileLayer, TemporaryVolumeMapsToTheTempDirectory) {

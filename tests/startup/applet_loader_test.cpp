@@ -338,14 +338,22 @@ TEST_F(AppletTest, RelativePathsOpenFromTheirDirectory) {
     struct Case {
         const char* path;
         const char* cwdAfter;
-    } cases[] = {{"app.kla", "sub/deep"}, {"./app.kla", "sub/deep"}, {"../deep/app.kla", "sub/deep"}};
+    } cases[] = {{"app.kla", "sub/deep"}, {"./app.kla", "sub/deep"}, {"../deep/app.kla", "sub/deep"},
+                 {"../../sub/DEEP/App.kla", "sub/deep"}};
     for (const Case& c : cases) {
         ASSERT_EQ(chdir(dir.File("sub/deep").c_str()), 0);
         ResetState();
         std::snprintf(state.scriptPath, sizeof state.scriptPath, "%s", c.path);
         EXPECT_EQ(OpenApplet(&state, L), kOk) << c.path;
         EXPECT_STREQ(state.title, "Sub") << c.path;
+        // Linked files name the container so that it opens from here.
+        std::string container = AppletFilePath(c.path);
+        FileHandle* h = FileOpen(container.c_str(), kFileRead);
+        EXPECT_NE(h, nullptr) << container;
+        if (h) FileClose(h);
     }
+    EXPECT_EQ(AppletFilePath("app.kla"), "app.kla");
+    EXPECT_EQ(AppletFilePath("/abs/app.kla"), "/abs/app.kla");
     // "../app.kla" from a subdirectory names the file one level up.
     ASSERT_EQ(chdir(dir.File("sub/deep/").c_str()), 0);
     dir.Write("sub/app.kla", std::vector<unsigned char>(w.bytes().begin(), w.bytes().end()));
@@ -362,11 +370,14 @@ namespace {
 
 TEST_F(AppletTest, LabelsBecomeTheLabelsTable) {
     applet::AppletWriter w;
-    w.Labels({{"start", 3}, {"menu_loop", 17}});
+    std::string longName(247, 'L');
+    w.Labels({{"start", 3}, {"Menu_Loop", 17}, {longName, 21}});
     w.Script(Script());
     ASSERT_EQ(Open(w.bytes()), kOk);
     EXPECT_EQ(FindLabel(L, "start"), 3);
     EXPECT_EQ(FindLabel(L, "MENU_LOOP"), 17);
+    EXPECT_EQ(FindLabel(L, "menu_loop"), 17);
+    EXPECT_EQ(FindLabel(L, longName.c_str()), 21);
     EXPECT_EQ(FindLabel(L, "other"), -1);
 }
 

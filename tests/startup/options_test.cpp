@@ -50,6 +50,15 @@ TEST(CommandLine, ResultCodes) {
         {"-FULLSCREEN -OWNSCREEN a.kla", 1060},
         {"-FAKEFULLSCREEN -FULLSCREEN a.kla", 1060},
         {"-OWNSCREEN -FAKEFULLSCREEN a.kla", 1060},
+        // Options apply in a fixed order; the first failure is reported.
+        {"-OWNSCREEN -FULLSCREEN -SCRWIDTH abc a.kla", 1060},
+        {"-FAKEFULLSCREEN -FULLSCREEN -SCRHEIGHT abc a.kla", 1024},
+        {"-FULLSCREEN -OWNSCREEN -PICXPOS abc a.kla", 1024},
+        {"-EXETYPE DOS -MASTERVOLUME abc a.kla", 1024},
+        {"-EXETYPE DOS -PICTRANS abc a.kla", 1265},
+        {"-BACKFILL PLAID -DEPTH abc a.kla", 1242},
+        {"-DEPTH abc -BACKFILL PLAID a.kla", 1242},
+        {"-MODEID $ -BACKFILL PLAID a.kla", 1018},
         {"-BACKFILL TEXTURE a.kla", 1242},
         {"-BACKFILL COLOR a.kla", 1242},
         {"-BACKFILL GRADIENT -STARTCOLOR 1 a.kla", 1242},
@@ -84,6 +93,12 @@ TEST(CommandLine, OptionsReachTheSettings) {
     EXPECT_EQ(s.backfillEndColor, 0x00FF00);
     EXPECT_EQ(s.exeType, 7);
     EXPECT_EQ(s.displayModeKind, 2);
+}
+
+TEST(CommandLine, CompileTargetIsKeptWithoutAFileName) {
+    Parsed p("-COMPILE out.exe");
+    EXPECT_EQ(p.parse, kErrNoScriptFile);
+    EXPECT_STREQ(p.state.compileTarget, "out.exe");
 }
 
 TEST(CommandLine, ScreenModesAndBackfillFile) {
