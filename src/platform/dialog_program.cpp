@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/text_encoding.h"
+
 extern char** environ;
 
 namespace kal {
@@ -37,6 +39,17 @@ std::string FindOnPath(const char* name) {
     return "";
 }
 
+// The request with its texts as the dialog programs read them (UTF-8);
+// paths stay the bytes they are.
+DialogRequest WithDisplayTexts(const DialogRequest& request) {
+    DialogRequest r = request;
+    r.title = ToWindowSystemText(r.title);
+    r.text = ToWindowSystemText(r.text);
+    if (r.kind == DialogRequest::Entry) r.initial = ToWindowSystemText(r.initial);
+    for (std::string& b : r.buttons) b = ToWindowSystemText(b);
+    return r;
+}
+
 // kdialog reads its values as options when they begin with '-'.
 std::string NotAnOption(const std::string& s) { return !s.empty() && s[0] == '-' ? " " + s : s; }
 
@@ -57,7 +70,8 @@ DialogProgram FindDialogProgram(std::string* path) {
     return DialogProgram::None;
 }
 
-std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& r) {
+std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& request) {
+    const DialogRequest r = WithDisplayTexts(request);
     std::vector<std::string> a;
     std::string list;
     for (const std::string& p : r.patterns) list += (list.empty() ? "" : " ") + p;
@@ -153,7 +167,8 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
     return a;
 }
 
-int PressedButton(DialogProgram program, const DialogRequest& r, const DialogOutcome& out) {
+int PressedButton(DialogProgram program, const DialogRequest& request, const DialogOutcome& out) {
+    const DialogRequest r = WithDisplayTexts(request);
     if (!out.ran) return -1;
     int n = static_cast<int>(r.buttons.size());
     if (program == DialogProgram::Zenity) {

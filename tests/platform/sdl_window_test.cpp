@@ -197,12 +197,13 @@ TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
     int result = -1;
     std::atomic<bool> answered{false};
     std::thread user([&] {
-        if (!xvfb->XDoTool("search --sync --name Question")) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        unsigned long box = xvfb->FindWindow("Question", 10000);
+        if (!box) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
             xvfb->Screenshot(std::string(dir) + "/message-box.png");
-        xvfb->XDoTool("search --name Question windowfocus %1");
-        answered = xvfb->XDoTool("key Tab Return");  // the second button
+        xvfb->XDoTool("windowfocus " + std::to_string(box));
+        answered = xvfb->XDoTool("key Return");  // the default: the second button
     });
     RunScriptWith(L, [&](ScriptState*) {
         result = SystemRequester("Question", "Go on?", "Go|Stay|Maybe", 4, 2, 4);
