@@ -151,11 +151,29 @@ TEST_F(Display_, TransparentColourShapesTheWindow) {
     EXPECT_EQ(shot.surface[2 * 16 + 4], 0x00FF00u);
 }
 
-TEST_F(Display_, FramedWindowNarrowerThanItsFrameFails) {
-    state->displayWidth = 50;
-    state->displayHeight = 40;
-    EXPECT_EQ(OpenDisplay(L, state.get()), 1085);
-    EXPECT_STREQ(ErrorArgText, "50x40");
+TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
+    // The pretended frame adds 8 to the width and 28 to the height.
+    struct Case {
+        int width, height, borderless;
+        ErrorCode code;
+        const char* text;
+    } cases[] = {
+        {50, 40, 0, 1085, "58x68"},
+        {kMinimumTrackingWidth - 9, 10, 0, 1085, "119x38"},
+        {kMinimumTrackingWidth - 8, 10, 0, kOk, ""},
+        {50, 40, 1, kOk, ""},
+    };
+    for (const Case& c : cases) {
+        ResetPlatformState();
+        SetErrorArgText("");
+        state->displayWidth = c.width;
+        state->displayHeight = c.height;
+        state->borderless = c.borderless;
+        EXPECT_EQ(OpenDisplay(L, state.get()), c.code) << c.width;
+        EXPECT_STREQ(ErrorArgText, c.text) << c.width;
+        CloseDisplay();
+        FreeAllBGPics();
+    }
 }
 
 TEST_F(Display_, PresentsFromTheScriptThreadAndResizes) {
