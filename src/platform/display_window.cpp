@@ -52,6 +52,8 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     spec.sizeable = Display.sizeable;
     spec.noMinimise = s && s->noHide;
     spec.fullScreen = Display.fullScreen;
+    spec.modeSwitch = Display.fullScreen && Display.modeChosen;
+    spec.mode = Display.screenMode;
     spec.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
     spec.title = s ? s->title : "KalimbraPlayer";
     // A framed window cannot be narrower than its frame's controls; the

@@ -95,6 +95,22 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     EXPECT_TRUE(shot.spec.fullScreen);
     EXPECT_EQ(shot.width, 640);  // the script keeps its own display size
     EXPECT_EQ(shot.backfillWidth, 1024);
+    // The smallest mode that holds the picture (the pretended screen has
+    // 1024x768, 800x600 and 640x480).
+    EXPECT_TRUE(shot.spec.modeSwitch);
+    EXPECT_EQ(shot.spec.mode.width, 640);
+    EXPECT_EQ(shot.spec.mode.height, 480);
+    EXPECT_EQ(shot.spec.mode.depth, 32);
+    CloseDisplay();
+    FreeAllBGPics();
+
+    state->displayModeKind = 2;
+    state->displayWidth = 700;
+    state->displayHeight = 480;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    shot = backend->Take();
+    EXPECT_EQ(shot.spec.mode.width, 800);
+    EXPECT_EQ(shot.spec.mode.height, 600);
     CloseDisplay();
     FreeAllBGPics();
 
