@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -50,6 +51,24 @@ DialogRequest WithDisplayTexts(const DialogRequest& request) {
     return r;
 }
 
+// A glob that matches the pattern's letters in either case ("*.jpg" gives
+// "*.[jJ][pP][gG]"): file names keep the case they were saved with.
+std::string AnyCase(const std::string& pattern) {
+    std::string out;
+    for (char c : pattern) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalpha(u) && u < 0x80) {
+            out += '[';
+            out += static_cast<char>(std::tolower(u));
+            out += static_cast<char>(std::toupper(u));
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // kdialog reads its values as options when they begin with '-'.
 std::string NotAnOption(const std::string& s) { return !s.empty() && s[0] == '-' ? " " + s : s; }
 
@@ -73,8 +92,9 @@ DialogProgram FindDialogProgram(std::string* path) {
 std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& request) {
     const DialogRequest r = WithDisplayTexts(request);
     std::vector<std::string> a;
-    std::string list;
+    std::string list, globs;
     for (const std::string& p : r.patterns) list += (list.empty() ? "" : " ") + p;
+    for (const std::string& p : r.patterns) globs += (globs.empty() ? "" : " ") + AnyCase(p);
     std::string semicolons;
     for (const std::string& p : r.patterns) semicolons += (semicolons.empty() ? "" : ";") + p;
     if (program == DialogProgram::Zenity) {
@@ -93,7 +113,7 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
                 }
                 if (!r.initial.empty()) a.push_back("--filename=" + r.initial);
                 if (!r.patterns.empty()) {
-                    a.push_back("--file-filter=Files (" + semicolons + ") | " + list);
+                    a.push_back("--file-filter=Files (" + semicolons + ") | " + globs);
                     a.push_back("--file-filter=All files (*.*) | *");
                 }
                 break;
