@@ -123,6 +123,12 @@ public:
     virtual void GetClientPosition(int* x, int* y) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual Borders GetBorders() = 0;
+    // The frame a window of that spec will get, as far as it is known
+    // before the window exists (none where the window system decides).
+    virtual Borders ExpectedBorders(const WindowSpec& spec) {
+        (void)spec;
+        return Borders{};
+    }
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Minimise() = 0;
     virtual void Restore() = 0;

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/text_encoding.h"
 
 extern char** environ;
 
@@ -37,6 +40,35 @@ std::string FindOnPath(const char* name) {
     return "";
 }
 
+// The request with its texts as the dialog programs read them (UTF-8);
+// paths stay the bytes they are.
+DialogRequest WithDisplayTexts(const DialogRequest& request) {
+    DialogRequest r = request;
+    r.title = ToWindowSystemText(r.title);
+    r.text = ToWindowSystemText(r.text);
+    if (r.kind == DialogRequest::Entry) r.initial = ToWindowSystemText(r.initial);
+    for (std::string& b : r.buttons) b = ToWindowSystemText(b);
+    return r;
+}
+
+// A glob that matches the pattern's letters in either case ("*.jpg" gives
+// "*.[jJ][pP][gG]"): file names keep the case they were saved with.
+std::string AnyCase(const std::string& pattern) {
+    std::string out;
+    for (char c : pattern) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalpha(u) && u < 0x80) {
+            out += '[';
+            out += static_cast<char>(std::tolower(u));
+            out += static_cast<char>(std::toupper(u));
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // kdialog reads its values as options when they begin with '-'.
 std::string NotAnOption(const std::string& s) { return !s.empty() && s[0] == '-' ? " " + s : s; }
 
@@ -57,10 +89,12 @@ DialogProgram FindDialogProgram(std::string* path) {
     return DialogProgram::None;
 }
 
-std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& r) {
+std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequest& request) {
+    const DialogRequest r = WithDisplayTexts(request);
     std::vector<std::string> a;
-    std::string list;
+    std::string list, globs;
     for (const std::string& p : r.patterns) list += (list.empty() ? "" : " ") + p;
+    for (const std::string& p : r.patterns) globs += (globs.empty() ? "" : " ") + AnyCase(p);
     std::string semicolons;
     for (const std::string& p : r.patterns) semicolons += (semicolons.empty() ? "" : ";") + p;
     if (program == DialogProgram::Zenity) {
@@ -79,7 +113,7 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
                 }
                 if (!r.initial.empty()) a.push_back("--filename=" + r.initial);
                 if (!r.patterns.empty()) {
-                    a.push_back("--file-filter=Files (" + semicolons + ") | " + list);
+                    a.push_back("--file-filter=Files (" + semicolons + ") | " + globs);
                     a.push_back("--file-filter=All files (*.*) | *");
                 }
                 break;
@@ -153,7 +187,8 @@ std::vector<std::string> DialogArguments(DialogProgram program, const DialogRequ
     return a;
 }
 
-int PressedButton(DialogProgram program, const DialogRequest& r, const DialogOutcome& out) {
+int PressedButton(DialogProgram program, const DialogRequest& request, const DialogOutcome& out) {
+    const DialogRequest r = WithDisplayTexts(request);
     if (!out.ran) return -1;
     int n = static_cast<int>(r.buttons.size());
     if (program == DialogProgram::Zenity) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/bitmap.h"
+#include "platform/backend.h"
 #include "runtime/error_codes.h"
 #include "startup/player_state.h"
 
@@ -29,6 +30,8 @@ struct DisplayState {
     bool desktop = false;
     bool shaped = false;            // the window follows the picture's mask
     bool pointerHidden = false;
+    bool modeChosen = false;        // a full screen: the screen mode it switches to
+    ModeInfo screenMode;
     Bitmap* background = nullptr;   // DisplayBackground: the picture without sprites
     Bitmap* desktopPicture = nullptr;
     std::vector<uint32_t> backfill; // screen-size backfill picture, if any
@@ -79,8 +82,8 @@ void MoveSystemPointer(int x, int y);
 // A new bitmap of that screen rectangle (black where nothing can be read).
 Bitmap* GrabScreen(int x, int y, int width, int height);
 
-// Smallest outer width of a framed window.
-inline constexpr int kMinimumFramedWidth = 112;
+// Smallest outer width of a framed window (the frame's controls).
+inline constexpr int kMinimumTrackingWidth = 120;
 // Largest display width and height (what window systems can show).
 inline constexpr int kMaximumDisplaySize = 16384;
 

@@ -54,10 +54,13 @@ void SetDisplayAttribute(int code, int value) {
         case 18: CtrlCQuits = value != 0; break;
         case 19: LeftMouseQuits = value != 0; break;
         case 20: EscapeQuits = value != 0; break;
-        case 31: SetFrameLimit(std::max(0, value)); break;
-        case 33: RequesterOpen = value != 0; break;
-        default: break;
+        case 31: SetFrameLimit(std::max(0, value)); return;
+        case 33: RequesterOpen = value != 0; return;
+        default: return;
     }
+    // A quit switch turned on takes effect at once for input already seen
+    // (a Ctrl+C pressed while it was off): the main loop looks again.
+    if (MessageLoopActive()) TheBackend()->PostWake();
 }
 
 void ShowSystemPointer(bool show) {

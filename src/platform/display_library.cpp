@@ -35,7 +35,7 @@ ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
     if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);
     else if (h == kKeepAspectRatio) h = RoundHalfUp(w / ratio);
     if (w <= 0 || h <= 0) return 1217;  // "Width/height values must be greater than 0!"
-    if (!Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumFramedWidth) {
+    if (!Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumTrackingWidth) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);

@@ -128,6 +128,8 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
         ScreenChoice c = ChooseScreenMode(*s, pic->width, pic->height, 0, 0, b->Screen(), b->Modes());
         if (!c.width) return 1004;  // "Error opening screen!"
         if (c.borderless) Display.borderless = true;
+        Display.modeChosen = true;
+        Display.screenMode = ModeInfo{c.width, c.height, c.depth, 0};
     }
 
     ProgressBegin("Preparing display");

@@ -1,6 +1,8 @@
 // Presentation: pictures, fills, pixels and lines that go to the display
 // window, and the repaint of the whole picture.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "imaging/window_hooks.h"
@@ -19,8 +21,10 @@ void HookPresent(const Bitmap* src, int32_t sx, int32_t sy, int32_t dx, int32_t 
 
 void HookFill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) {
     if (!Display.open) return;
+    // 64-bit ends: x + w must not wrap.
     int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(Display.width, x + w), y1 = std::min(Display.height, y + h);
+    int x1 = static_cast<int>(std::min<int64_t>(Display.width, int64_t{x} + w));
+    int y1 = static_cast<int>(std::min<int64_t>(Display.height, int64_t{y} + h));
     if (x1 <= x0 || y1 <= y0) return;
     EditFrame(Display.width, Display.height, y0, y1 - 1, [&](uint32_t* f, int width, int) {
         for (int j = y0; j < y1; ++j) std::fill(f + static_cast<size_t>(j) * width + x0, f + static_cast<size_t>(j) * width + x1, rgb);
@@ -33,17 +37,45 @@ void HookPlot(int32_t x, int32_t y, uint32_t rgb) {
               [&](uint32_t* f, int width, int) { f[static_cast<size_t>(y) * width + x] = rgb; });
 }
 
-void HookLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb) {
+// Cuts the line to the rectangle around the frame (one pixel wider on
+// every side) when an end lies far away, so that the walk below only
+// takes the steps that can reach the frame. False when nothing is left.
+bool CutLine(int64_t* x1, int64_t* y1, int64_t* x2, int64_t* y2, int width, int height) {
+    constexpr int64_t kNear = int64_t{1} << 16;
+    auto near = [&](int64_t v) { return v > -kNear && v < kNear; };
+    if (near(*x1) && near(*y1) && near(*x2) && near(*y2)) return true;
+    double ax = static_cast<double>(*x1), ay = static_cast<double>(*y1);
+    double dx = static_cast<double>(*x2) - ax, dy = static_cast<double>(*y2) - ay;
+    double t0 = 0, t1 = 1;
+    auto edge = [&](double p, double q) {  // Liang-Barsky: p t <= q
+        if (p == 0) return q >= 0;
+        double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!edge(-dx, ax + 1) || !edge(dx, width - ax) || !edge(-dy, ay + 1) || !edge(dy, height - ay)) return false;
+    *x1 = std::llround(ax + t0 * dx);
+    *y1 = std::llround(ay + t0 * dy);
+    *x2 = std::llround(ax + t1 * dx);
+    *y2 = std::llround(ay + t1 * dy);
+    return true;
+}
+
+void HookLine(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t rgb) {
     if (!Display.open) return;
-    int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    int64_t x1 = fromX, y1 = fromY, x2 = toX, y2 = toY;
+    if (!CutLine(&x1, &y1, &x2, &y2, Display.width, Display.height)) return;
+    int top = static_cast<int>(std::max<int64_t>(0, std::min(y1, y2)));
+    int bottom = static_cast<int>(std::min<int64_t>(Display.height - 1, std::max(y1, y2)));
     EditFrame(Display.width, Display.height, top, bottom, [&](uint32_t* f, int width, int height) {
-        int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-        int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
-        int x = x1, y = y1;
+        int64_t dx = std::llabs(x2 - x1), dy = -std::llabs(y2 - y1);
+        int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
+        int64_t x = x1, y = y1;
         for (;;) {
             if (x >= 0 && y >= 0 && x < width && y < height) f[static_cast<size_t>(y) * width + x] = rgb;
             if (x == x2 && y == y2) break;
-            int e2 = 2 * err;
+            int64_t e2 = 2 * err;
             if (e2 >= dy) { err += dy; x += sx; }
             if (e2 <= dx) { err += dx; y += sy; }
         }

@@ -52,13 +52,18 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     spec.sizeable = Display.sizeable;
     spec.noMinimise = s && s->noHide;
     spec.fullScreen = Display.fullScreen;
+    spec.modeSwitch = Display.fullScreen && Display.modeChosen;
+    spec.mode = Display.screenMode;
     spec.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
     spec.title = s ? s->title : "KalimbraPlayer";
-    // A framed window cannot be narrower than its frame's controls.
-    if ((!spec.borderless && !spec.fullScreen && w < kMinimumFramedWidth) || w > kMaximumDisplaySize ||
+    // A framed window cannot be narrower than its frame's controls; the
+    // error names the outer size.
+    Borders frame = b->ExpectedBorders(spec);
+    int outerW = w + frame.left + frame.right, outerH = h + frame.top + frame.bottom;
+    if ((!spec.borderless && !spec.fullScreen && outerW < kMinimumTrackingWidth) || w > kMaximumDisplaySize ||
         h > kMaximumDisplaySize) {
         char text[64];
-        std::snprintf(text, sizeof text, "%dx%d", w, h);
+        std::snprintf(text, sizeof text, "%dx%d", outerW, outerH);
         SetErrorArgText(text);
         return 1085;  // "Unable to change display size to %s !"
     }

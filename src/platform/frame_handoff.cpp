@@ -92,17 +92,22 @@ void EditFrame(int frameW, int frameH, int firstRow, int lastRow,
 void PresentPixels(const uint32_t* src, int srcPitch, int srcW, int srcH, int sx, int sy, int dx,
                    int dy, int w, int h, int frameW, int frameH) {
     if (!src || frameW <= 0 || frameH <= 0 || srcPitch < srcW) return;
-    // Clip against the source and the frame.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-    w = std::min({w, srcW - sx, frameW - dx});
-    h = std::min({h, srcH - sy, frameH - dy});
-    if (w <= 0 || h <= 0) {
+    // Clip against the source and the frame, in 64 bits so that no
+    // position or size wraps.
+    int64_t x0 = sx, y0 = sy, x1 = dx, y1 = dy, cw = w, ch = h;
+    if (x0 < 0) { x1 -= x0; cw += x0; x0 = 0; }
+    if (y0 < 0) { y1 -= y0; ch += y0; y0 = 0; }
+    if (x1 < 0) { x0 -= x1; cw += x1; x1 = 0; }
+    if (y1 < 0) { y0 -= y1; ch += y1; y1 = 0; }
+    cw = std::min({cw, srcW - x0, frameW - x1});
+    ch = std::min({ch, srcH - y0, frameH - y1});
+    if (cw <= 0 || ch <= 0) {
         EditFrame(frameW, frameH, 0, -1, [](uint32_t*, int, int) {});
         return;
     }
+    // Inside both now: every value fits an int.
+    sx = static_cast<int>(x0), sy = static_cast<int>(y0), dx = static_cast<int>(x1), dy = static_cast<int>(y1);
+    w = static_cast<int>(cw), h = static_cast<int>(ch);
     EditFrame(frameW, frameH, dy, dy + h - 1, [&](uint32_t* frame, int width, int) {
         for (int y = 0; y < h; ++y)
             std::memcpy(frame + static_cast<size_t>(dy + y) * width + dx,

@@ -46,6 +46,9 @@ public:
     void GetClientPosition(int* x, int* y) override;
     void SetClientSize(int width, int height) override;
     Borders GetBorders() override;
+    Borders ExpectedBorders(const WindowSpec& spec) override {
+        return spec.borderless || spec.fullScreen ? Borders{} : kFrame;
+    }
     void SetTitle(const std::string& title) override;
     void Minimise() override;
     void Restore() override;

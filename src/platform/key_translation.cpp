@@ -67,7 +67,11 @@ int TranslateKey(int sym, int mods) {
         if (mods & KMOD_CTRL) return -1;
         return static_cast<unsigned char>(shift ? Shifted(c) : c);
     }
-    return sym;  // Latin-1 characters of the layout
+    // Latin-1 characters of the layout; its small letters (but sharp s,
+    // the division sign and y with diaeresis) have capitals 32 below.
+    bool letter = sym >= 0xE0 && sym <= 0xFE && sym != 0xF7;
+    if (letter && shift != ((mods & KMOD_CAPS) != 0)) return sym - 0x20;
+    return sym;
 }
 
 }  // namespace kal

@@ -7,6 +7,9 @@
 
 #include "platform/clock.h"
 #include "platform/dialog_program.h"
+#include "platform/main_requests.h"
+#include "platform/sdl_message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/x11_screen_grab.h"
 
 namespace kal {
@@ -129,7 +132,7 @@ Borders SdlBackend::GetBorders() {
 }
 
 void SdlBackend::SetTitle(const std::string& title) {
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (window_) SDL_SetWindowTitle(window_, ToWindowSystemText(title).c_str());
 }
 
 void SdlBackend::Minimise() {
@@ -162,9 +165,11 @@ bool SdlBackend::GrabScreen(int x, int y, int width, int height, uint32_t* pixel
 }
 
 int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
-    // The desktop's dialog program, started with posix_spawn: the window
-    // system's own message box forks without exec, which can hang a
-    // process that runs other threads, as the player always does.
+    // The window system's box, on the main thread (see sdl_message_box.h);
+    // the desktop's dialog program where it cannot be shown.
+    int pressed = kMessageBoxUnavailable;
+    RunOnMain([&] { pressed = ShowSdlMessageBox(spec, window_); });
+    if (pressed != kMessageBoxUnavailable) return pressed;
     DialogRequest r;
     r.kind = DialogRequest::Message;
     r.title = spec.title;
@@ -174,8 +179,9 @@ int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
     std::string path;
     DialogProgram program = FindDialogProgram(&path);
     if (program == DialogProgram::None) {
-        std::fprintf(stderr, "No dialog program (zenity or kdialog) is installed: the message \"%s\" "
-                             "counts as closed\n", spec.title.c_str());
+        std::fprintf(stderr, "No message box can be shown (%s) and no dialog program (zenity or kdialog) "
+                             "is installed: the message \"%s\" counts as closed\n",
+                     SDL_GetError(), spec.title.c_str());
         return -1;
     }
     std::vector<std::string> argv{path};

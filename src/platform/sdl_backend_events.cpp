@@ -1,6 +1,7 @@
 // The SDL backend's input: SDL events become the platform's InputEvents,
 // in display pixels.
 #include "platform/sdl_backend.h"
+#include "platform/x11_pointer.h"
 
 namespace kal {
 
@@ -100,6 +101,16 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, InputEvent& ev) 
             ev.kind = InputKind::Restored;
             break;
         case SDL_WINDOWEVENT_EXPOSED: ev.kind = InputKind::Exposed; break;
+        case SDL_WINDOWEVENT_LEAVE: {
+            // SDL's last motion stops at the window's edge; the pointer is
+            // where the X server says, outside the client area.
+            int wx = 0, wy = 0;
+            if (!QueryX11Pointer(window_, &ev.screenX, &ev.screenY)) break;
+            SDL_GetWindowPosition(window_, &wx, &wy);
+            ev.kind = InputKind::Motion;
+            PointToDisplay(ev.screenX - wx, ev.screenY - wy, &ev.x, &ev.y);
+            break;
+        }
         default: break;
     }
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/sdl_backend.h"
+#include "platform/text_encoding.h"
 
 namespace kal {
 
@@ -37,6 +38,7 @@ SDL_Surface* ShapeSurface(const std::vector<uint8_t>& shape, int w, int h, int s
 
 ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
     CloseWindow();
+    const std::string title = ToWindowSystemText(spec.title);
     fullScreen_ = spec.fullScreen;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -45,7 +47,7 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
     int w = spec.width * scale_, h = spec.height * scale_;
     bool wantShape = !spec.shape.empty() && !spec.fullScreen;
     if (wantShape) {
-        window_ = SDL_CreateShapedWindow(spec.title.c_str(), spec.x, spec.y, w, h, flags);
+        window_ = SDL_CreateShapedWindow(title.c_str(), spec.x, spec.y, w, h, flags);
         shaped_ = window_ != nullptr;
     }
     int x = spec.x, y = spec.y;
@@ -62,7 +64,7 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
             flags |= SDL_WINDOW_BORDERLESS;
         }
     }
-    if (!window_) window_ = SDL_CreateWindow(spec.title.c_str(), x, y, w, h, flags);
+    if (!window_) window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
         return 1010;  // "Unable to open window!"
@@ -80,7 +82,7 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
                      SDL_GetError());
         SDL_DestroyWindow(window_);
         shaped_ = false;
-        window_ = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, w, h, flags);
+        window_ = SDL_CreateWindow(title.c_str(), spec.x, spec.y, w, h, flags);
         if (!window_) return 1010;
     }
     renderer_ = MakeRenderer(window_, vsync_);

@@ -52,6 +52,37 @@ TEST(RunDialog, FindsZenityBeforeKDialogOnPath) {
     setenv("PATH", saved.c_str(), 1);
 }
 
+bool HasArgument(const std::vector<std::string>& args, const std::string& a) {
+    for (const std::string& s : args)
+        if (s == a) return true;
+    return false;
+}
+
+TEST(DialogArguments, ZenityFiltersIgnoreCaseAndTextsAreUtf8) {
+    DialogRequest open;
+    open.kind = DialogRequest::OpenFile;
+    open.title = "\xD6" "ffnen";  // Latin-1
+    open.patterns = FilePatterns("jpg|.Png|tar.gz");
+    std::vector<std::string> a = DialogArguments(DialogProgram::Zenity, open);
+    EXPECT_TRUE(HasArgument(a, "--title=\xC3\x96" "ffnen"));
+    EXPECT_TRUE(HasArgument(a, "--file-filter=Files (*.jpg;*.Png;*.tar.gz) | *.[jJ][pP][gG] *.[pP][nN][gG] "
+                               "*.[tT][aA][rR].[gG][zZ]"));
+    EXPECT_TRUE(HasArgument(a, "--file-filter=All files (*.*) | *"));
+
+    // Labels as the program shows and names them: the pressed one is found.
+    DialogRequest box;
+    box.kind = DialogRequest::Message;
+    box.text = "Gr\xFC\xDF" "e";
+    box.buttons = {"Ja", "Sp\xE4ter"};
+    a = DialogArguments(DialogProgram::Zenity, box);
+    EXPECT_TRUE(HasArgument(a, "--text=Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_TRUE(HasArgument(a, "--extra-button=Sp\xC3\xA4ter"));
+    DialogOutcome pressed;
+    pressed.ran = true;
+    pressed.output = "Sp\xC3\xA4ter";
+    EXPECT_EQ(PressedButton(DialogProgram::Zenity, box, pressed), 1);
+}
+
 // The requesters on a backend that takes no scripted answers use the
 // dialog program; without one they report "cancelled".
 class NoScriptBackend : public HeadlessBackend {

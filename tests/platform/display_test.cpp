@@ -1,9 +1,11 @@
 // OpenDisplay, presentation and resizing on the headless backend.
+#include <climits>
 #include <cstring>
 
 #include "headless_fixture.h"
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
+#include "imaging/window_hooks.h"
 #include "platform/display.h"
 #include "platform/frame_handoff.h"
 #include "platform/timing.h"
@@ -95,6 +97,22 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     EXPECT_TRUE(shot.spec.fullScreen);
     EXPECT_EQ(shot.width, 640);  // the script keeps its own display size
     EXPECT_EQ(shot.backfillWidth, 1024);
+    // The smallest mode that holds the picture (the pretended screen has
+    // 1024x768, 800x600 and 640x480).
+    EXPECT_TRUE(shot.spec.modeSwitch);
+    EXPECT_EQ(shot.spec.mode.width, 640);
+    EXPECT_EQ(shot.spec.mode.height, 480);
+    EXPECT_EQ(shot.spec.mode.depth, 32);
+    CloseDisplay();
+    FreeAllBGPics();
+
+    state->displayModeKind = 2;
+    state->displayWidth = 700;
+    state->displayHeight = 480;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    shot = backend->Take();
+    EXPECT_EQ(shot.spec.mode.width, 800);
+    EXPECT_EQ(shot.spec.mode.height, 600);
     CloseDisplay();
     FreeAllBGPics();
 
@@ -151,11 +169,29 @@ TEST_F(Display_, TransparentColourShapesTheWindow) {
     EXPECT_EQ(shot.surface[2 * 16 + 4], 0x00FF00u);
 }
 
-TEST_F(Display_, FramedWindowNarrowerThanItsFrameFails) {
-    state->displayWidth = 50;
-    state->displayHeight = 40;
-    EXPECT_EQ(OpenDisplay(L, state.get()), 1085);
-    EXPECT_STREQ(ErrorArgText, "50x40");
+TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
+    // The pretended frame adds 8 to the width and 28 to the height.
+    struct Case {
+        int width, height, borderless;
+        ErrorCode code;
+        const char* text;
+    } cases[] = {
+        {50, 40, 0, 1085, "58x68"},
+        {kMinimumTrackingWidth - 9, 10, 0, 1085, "119x38"},
+        {kMinimumTrackingWidth - 8, 10, 0, kOk, ""},
+        {50, 40, 1, kOk, ""},
+    };
+    for (const Case& c : cases) {
+        ResetPlatformState();
+        SetErrorArgText("");
+        state->displayWidth = c.width;
+        state->displayHeight = c.height;
+        state->borderless = c.borderless;
+        EXPECT_EQ(OpenDisplay(L, state.get()), c.code) << c.width;
+        EXPECT_STREQ(ErrorArgText, c.text) << c.width;
+        CloseDisplay();
+        FreeAllBGPics();
+    }
 }
 
 TEST_F(Display_, PresentsFromTheScriptThreadAndResizes) {
@@ -205,6 +241,39 @@ TEST_F(Display_, PresentedPixelsReachTheWindowExactly) {
     EXPECT_EQ(at(119, 5), static_cast<uint32_t>(9 * 16 + 6));
     EXPECT_EQ(at(114, 0), 0u);
     EXPECT_EQ(at(115, 7), 0u);
+}
+
+TEST_F(Display_, WindowDrawingWithExtremeCoordinatesStaysInsideAndEnds) {
+    state->displayWidth = 40;
+    state->displayHeight = 30;
+    state->borderless = 1;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    Bitmap* pic = AllocBitmap(4, 4);
+    FillRect(pic, 0, 0, 4, 4, 0x123456);
+    const int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    RunScriptWith(L, [&](ScriptState*) {
+        WindowFill(kMax - 5, 0, 100, 10, 0xFF0000);      // past the right edge, would wrap
+        WindowFill(kMin, kMin, kMax, kMax, 0xFF0000);     // ends left of and above the window
+        WindowFill(kMin, 2, kMax, 1, 0xFF0000);
+        WindowPresent(pic, kMin, 0, 0, 0, 4, 4);
+        WindowPresent(pic, 0, 0, kMax - 1, 0, 4, 4);
+        WindowPresent(pic, 0, 0, 0, 0, kMax, kMax);       // cut to the source and the window
+        WindowLine(kMin, kMin, kMax, kMax, 0x00FF00);     // a diagonal through the window
+        WindowLine(kMin, 20, kMax, 20, 0x0000FF);         // a full row
+        WindowLine(kMin, kMin, kMin + 1, kMax, 0x0000FF); // never inside
+        return kOk;
+    });
+    FreeBitmap(pic);
+    HeadlessBackend::Snapshot shot = backend->Take();
+    auto at = [&](int x, int y) { return shot.surface[static_cast<size_t>(y) * 40 + x]; };
+    EXPECT_EQ(at(0, 0), 0x00FF00u);
+    EXPECT_EQ(at(3, 3), 0x00FF00u);
+    EXPECT_EQ(at(2, 1), 0x123456u);
+    EXPECT_EQ(at(29, 29), 0x00FF00u);
+    EXPECT_EQ(at(39, 29), 0u);
+    EXPECT_EQ(at(10, 2), 0u);   // the fills all lie outside
+    EXPECT_EQ(at(39, 5), 0u);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(at(x, 20), 0x0000FFu) << x;
 }
 
 TEST_F(Display_, EveryFrameOfAnAnimationReachesTheWindow) {

@@ -20,6 +20,9 @@ TEST(KeyTranslation, SpecialKeysCharactersAndShiftState) {
         {'/', KMOD_LSHIFT, '?'},   {'a', KMOD_LCTRL, 1},       {'z', KMOD_RCTRL, 26},
         {SDLK_KP_7, 0, '7'},       {0xE4, 0, 0xE4},            {SDLK_LSHIFT, 0, -1},
         {SDLK_CAPSLOCK, 0, -1},    {'1', KMOD_LCTRL, -1},
+        // Latin-1 letters follow shift and caps lock like the others.
+        {0xE4, KMOD_LSHIFT, 0xC4}, {0xFE, KMOD_CAPS, 0xDE},     {0xE9, KMOD_CAPS | KMOD_SHIFT, 0xE9},
+        {0xDF, KMOD_LSHIFT, 0xDF}, {0xF7, KMOD_LSHIFT, 0xF7},   {0xFF, KMOD_LSHIFT, 0xFF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TranslateKey(c.sym, c.mods), c.code) << "sym " << c.sym << " mods " << c.mods;

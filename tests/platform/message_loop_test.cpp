@@ -3,6 +3,8 @@
 #include <SDL_keycode.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "headless_fixture.h"
 #include "platform/display.h"
@@ -105,6 +107,29 @@ TEST_F(MessageLoop, CtrlCSeenWhileSwitchedOffQuitsOnceSwitchedOn) {
         CtrlCQuits = 1;
         while (!QuitRequest) WaitForWake(s);
         second = LineHook(s);
+        return kOk;
+    });
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(MessageLoop, SwitchingCtrlCQuitOnAfterAPressQuitsWithoutFurtherInput) {
+    SetDisplayAttribute(18, 0);
+    InputEvent ev;
+    ev.kind = InputKind::KeyDown;
+    ev.key = SDLK_c;
+    ev.mods = KMOD_LCTRL;
+    backend->Inject(0, ev);
+    int first = -1, second = 0;
+    RunScriptWith(L, [&](ScriptState* s) {
+        WaitForWake(s);
+        first = LineHook(s);
+        SetDisplayAttribute(18, 1);
+        // A busy script: lines only, no waiting and no more input.
+        for (int i = 0; i < 2000 && !second; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            second = LineHook(s);
+        }
         return kOk;
     });
     EXPECT_EQ(first, 0);

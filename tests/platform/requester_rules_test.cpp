@@ -65,7 +65,7 @@ TEST(DialogArguments, PassPatternModeAndPathThrough) {
     EXPECT_TRUE(Has(z, "--file-selection"));
     EXPECT_TRUE(Has(z, "--multiple"));
     EXPECT_TRUE(Has(z, "--filename=/home/u/pictures/"));
-    EXPECT_TRUE(Has(z, "--file-filter=Files (*.jpg;*.png) | *.jpg *.png"));
+    EXPECT_TRUE(Has(z, "--file-filter=Files (*.jpg;*.png) | *.[jJ][pP][gG] *.[pP][nN][gG]"));
     EXPECT_FALSE(Has(z, "--save"));
 
     DialogRequest save = open;

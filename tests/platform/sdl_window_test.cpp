@@ -103,6 +103,30 @@ TEST_F(SdlWindow, CtrlCInTheWindowQuits) {
     EXPECT_EQ(QuitRequest, 1);
 }
 
+TEST_F(SdlWindow, PointerThatLeavesTheWindowIsReportedOutsideIt) {
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    std::atomic<int> inX{-1}, outX{-1}, outY{-1};
+    std::thread user([&] {
+        unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
+        if (!w) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        xvfb->XDoTool("mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inX = PointerX.load();
+        xvfb->XDoTool("mousemove " + std::to_string(x + 400) + " " + std::to_string(y + 250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outX = PointerX.load();
+        outY = PointerY.load();
+        xvfb->RequestClose(w);
+    });
+    EXPECT_EQ(RunScriptWith(L, WaitForQuit), kOk);
+    user.join();
+    EXPECT_EQ(inX, 50);
+    EXPECT_EQ(outX, 400);  // the 320x200 display's client coordinates
+    EXPECT_EQ(outY, 250);
+}
+
 TEST_F(SdlWindow, ScaledWindowKeepsTheScriptsCoordinates) {
     setenv("KALIMBRA_SCALE", "2", 1);
     SetBackend(new SdlBackend());  // reads the setting when it starts
@@ -197,12 +221,13 @@ TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
     int result = -1;
     std::atomic<bool> answered{false};
     std::thread user([&] {
-        if (!xvfb->XDoTool("search --sync --name Question")) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        unsigned long box = xvfb->FindWindow("Question", 10000);
+        if (!box) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
             xvfb->Screenshot(std::string(dir) + "/message-box.png");
-        xvfb->XDoTool("search --name Question windowfocus %1");
-        answered = xvfb->XDoTool("key Tab Return");  // the second button
+        xvfb->XDoTool("windowfocus " + std::to_string(box));
+        answered = xvfb->XDoTool("key Return");  // the default: the second button
     });
     RunScriptWith(L, [&](ScriptState*) {
         result = SystemRequester("Question", "Go on?", "Go|Stay|Maybe", 4, 2, 4);

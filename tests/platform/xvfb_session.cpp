@@ -17,14 +17,31 @@ namespace kal::test {
 
 namespace {
 
-unsigned long Search(::Display* d, Window w, const std::string& title) {
+// The window's title: its UTF-8 name where it has one, else WM_NAME.
+std::string WindowTitle(::Display* d, Window w) {
+    std::string title;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success && data) {
+        if (format == 8) title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (!title.empty()) return title;
+    }
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name) {
-        bool match = title == name;
+        title = name;
         XFree(name);
-        XWindowAttributes a;
-        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
     }
+    return title;
+}
+
+unsigned long Search(::Display* d, Window w, const std::string& title) {
+    XWindowAttributes a;
+    if (WindowTitle(d, w) == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
     Window root, parent, *children = nullptr;
     unsigned n = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;

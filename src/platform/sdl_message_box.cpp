@@ -1,0 +1,40 @@
+#include "platform/sdl_message_box.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/text_encoding.h"
+
+namespace kal {
+
+int ShowSdlMessageBox(const MessageBoxSpec& spec, SDL_Window* parent) {
+    int n = static_cast<int>(spec.buttons.size());
+    if (n == 0) return kMessageBoxUnavailable;
+    std::vector<std::string> labels;
+    labels.reserve(n);
+    for (const std::string& b : spec.buttons) labels.push_back(ToWindowSystemText(b));
+    std::vector<SDL_MessageBoxButtonData> buttons(n);
+    for (int i = 0; i < n; ++i) {
+        buttons[i].buttonid = i;
+        buttons[i].text = labels[i].c_str();
+        buttons[i].flags = 0;
+        if (i == spec.defaultButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == spec.escapeButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    }
+    std::string title = ToWindowSystemText(spec.title), text = ToWindowSystemText(spec.text);
+    Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    flags |= spec.icon == 2 ? SDL_MESSAGEBOX_ERROR : spec.icon == 3 ? SDL_MESSAGEBOX_WARNING
+             : spec.icon >= 1 && spec.icon <= 4 ? SDL_MESSAGEBOX_INFORMATION : 0;
+    SDL_MessageBoxData data{};
+    data.flags = flags;
+    data.window = parent;
+    data.title = title.c_str();
+    data.message = text.c_str();
+    data.numbuttons = n;
+    data.buttons = buttons.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return kMessageBoxUnavailable;
+    return pressed >= 0 && pressed < n ? pressed : -1;
+}
+
+}  // namespace kal
