@@ -50,7 +50,7 @@ ErrorCode ShowBGPic(int32_t id) {
     if (!pic) return 1176;  // "Could not find BGPic %ld!"
     if (!DisplayIsOpen() || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
     if (pic->mask && Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
-    if (!Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumFramedWidth) {
+    if (!Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumTrackingWidth) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", pic->width, pic->height);
         SetErrorArgText(text);
