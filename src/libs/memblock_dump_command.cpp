@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 
@@ -12,9 +13,9 @@ namespace kal {
 // anything but visible characters and the space).
 int DumpMemCommand(ScriptState* L) {
     CheckArgs(L, 1, 3);
-    int number = CheckInteger(L, 1);
-    int32_t count = OptInteger(L, 2, 0);
-    int32_t offset = OptInteger(L, 3, 0);
+    int number = TruncatedArg(L, 1);
+    int32_t count = OptTruncatedArg(L, 2, 0);
+    int32_t offset = OptTruncatedArg(L, 3, 0);
     MemoryBlock* b = FindBlock(number);
     if (!b) return kErrBlockNotFound;
     if (offset < 0) return kErrBlockUsage;

@@ -62,6 +62,14 @@ const BlockCase kAccess[] = {
             "1179 Could not find memory block 4!"})},
     {"AllocationSizes", "AllocMem(1, 0)\nout(err())\nAllocMem(1, -5)\nout(err())\nAllocMem(1, 2)\nout(Peek(1, 0, 6))\n",
      "1000 Out of memory!\n1000 Out of memory!\n0\n"},
+    // Offsets, counts and sizes are truncated to 32 bits: numbers past that
+    // range are out of range instead of wrapping around to small ones.
+    {"HugeNumbersDoNotWrap",
+     "AllocMem(1, 8)\nPoke(1, 0, $11223344)\nout(Peek(1, 4294967296, 7), err())\nPoke(1, 4294967296, 0, 7)\n"
+     "out(err(), Peek(1, 0, 7))\nFillMem(1, 0, 4294967297)\nout(err(), Peek(1, 0, 7))\n"
+     "AllocMem(1, 4294967304)\nout(err(), Peek(1, 0, 7))\nout(Peek(1, 0, 4294967303), err())\n",
+     Lines({std::string("nil ") + kRange, std::string(kRange) + " 17", "0 17", "1000 Out of memory! 17",
+            std::string("nil ") + kUsage})},
     {"AllocMemReplacesTheBlock",
      "AllocMem(1, 4)\nPoke(1, 0, -1)\nAllocMem(1, 2)\nout(Peek(1, 0, 6), Peek(1, 1, 6), err())\n",
      "0 nil " + std::string(kRange) + "\n"},
