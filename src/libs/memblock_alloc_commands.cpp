@@ -6,11 +6,13 @@
 
 namespace kal {
 
-// A failing allocation leaves an earlier block of that number as it was.
+// A block with that number is freed first, also when the new one cannot
+// be had.
 int AllocMemCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     int number = TruncatedArg(L, 1);
     int32_t size = TruncatedArg(L, 2);
+    FreeBlock(number);
     return AllocateBlock(number, size) ? 0 : kErrOutOfMemory;
 }
 

@@ -19,8 +19,8 @@ int DumpMemCommand(ScriptState* L) {
     MemoryBlock* b = FindBlock(number);
     if (!b) return kErrBlockNotFound;
     if (offset < 0) return kErrBlockUsage;
-    // No count: everything from offset to the end of the block.
-    if (count <= 0) count = b->size - offset;
+    // No count: the whole block, which therefore fits only from offset 0.
+    if (count <= 0) count = b->size;
     if (!InBlock(b, offset, count)) return kErrOffsetRange;
     for (int32_t line = 0; line < count; line += 16) {
         int32_t n = count - line < 16 ? count - line : 16;
