@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "commands/args.h"
+#include "libs/truncated_args.h"
 #include "runtime/object_registry.h"
 
 namespace kal {
@@ -35,7 +35,7 @@ void KeepLength(DosFile* f) {
 void AddDosFile(DosFile* file) { Files().Add(file); }
 DosFile* FindDosFile(int number) { return Files().Find(number); }
 
-DosFile* FileArgument(ScriptState* L, int n) { return FindDosFile(CheckInteger(L, n)); }
+DosFile* FileArgument(ScriptState* L, int n) { return FindDosFile(TruncatedArg(L, n)); }
 
 bool CloseDosFile(int number) {
     DosFile* f = Files().Unlink(number);

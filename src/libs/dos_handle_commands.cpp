@@ -5,6 +5,8 @@
 #include "commands/args.h"
 #include "libs/dos_commands.h"
 #include "libs/dos_files.h"
+#include "libs/dos_paths.h"
+#include "libs/truncated_args.h"
 #include "runtime/error_state.h"
 #include "runtime/progress.h"
 
@@ -20,10 +22,10 @@ constexpr ErrorCode kErrInvalidSeek = 1076;  // "Invalid seek position specified
 
 int OpenFileCommand(ScriptState* L) {
     CheckArgs(L, 2, 3);
-    int number = CheckInteger(L, 1);
+    int number = TruncatedArg(L, 1);
     size_t length = 0;
     const char* name = CheckString(L, 2, &length);
-    int mode = OptInteger(L, 3, kModeRead);
+    int mode = OptTruncatedArg(L, 3, kModeRead);
     if (length == 0) return kErrWrongUsage;
     CloseDosFile(number);
     ProgressBegin("Opening file %s", name);
@@ -35,6 +37,7 @@ int OpenFileCommand(ScriptState* L) {
     default: return kErrWrongUsage;
     }
     SetErrorArgText(name);
+    if (KindOfName(name) == NameKind::Pipe) return kErrCannotReadFile;
     FileHandle* h = FileOpen(name, layerMode);
     if (!h) return kErrCannotReadFile;
     if (IsDirectoryHandle(h)) {
@@ -59,7 +62,7 @@ int OpenFileCommand(ScriptState* L) {
 
 int CloseFileCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
-    int number = CheckInteger(L, 1);
+    int number = TruncatedArg(L, 1);
     if (!CloseDosFile(number)) {
         SetErrorArgNumber(number);
         return kErrFileHandleNotFound;
@@ -113,7 +116,7 @@ int FlushFileCommand(ScriptState* L) {
 // Both modes transfer through the same buffered file layer.
 int SetIOModeCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
-    int mode = CheckInteger(L, 1);
+    int mode = TruncatedArg(L, 1);
     return mode == 0 || mode == 1 ? 0 : kErrWrongUsage;
 }
 

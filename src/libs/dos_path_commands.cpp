@@ -41,7 +41,7 @@ int ExistsCommand(ScriptState* L) {
     size_t length = 0;
     const char* name = CheckString(L, 1, &length);
     if (length == 0) return kErrWrongUsage;
-    FileHandle* h = FileOpen(name, kFileRead);
+    FileHandle* h = KindOfName(name) == NameKind::Pipe ? nullptr : FileOpen(name, kFileRead);
     bool exists = h && !IsDirectoryHandle(h);
     if (h) FileClose(h);
     PushNumber(L, exists ? 1 : 0);
@@ -131,6 +131,8 @@ int CRC32Command(ScriptState* L) {
     std::string path;
     if (!PathArgument(L, 1, &path)) return kErrWrongUsage;
     SetErrorArgText(path.c_str());
+    // Only a file has bytes to check: a device or a pipe may never end.
+    if (KindOfName(path) != NameKind::Regular) return kErrCannotReadFile;
     FileHandle* h = FileOpen(path.c_str(), kFileRead);
     if (!h || IsDirectoryHandle(h)) {
         if (h) FileClose(h);

@@ -81,6 +81,23 @@ std::string ResolveDosPath(const std::string& name) {
     return MatchBelow(dir, rest);
 }
 
+NameKind KindOfName(const std::string& name) {
+    std::string path;
+    if (name.compare(0, 8, ":::chunk") == 0) {
+        size_t at = name.find('@');
+        if (at == std::string::npos) return NameKind::Missing;
+        path = ResolveFileName(name.substr(at + 1));
+    } else {
+        path = ResolveDosPath(name);
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return NameKind::Missing;
+    if (S_ISREG(st.st_mode)) return NameKind::Regular;
+    if (S_ISDIR(st.st_mode)) return NameKind::Directory;
+    if (S_ISFIFO(st.st_mode)) return NameKind::Pipe;
+    return NameKind::Other;
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::string full = path;
     if (full.empty() || full[0] != '/') {

@@ -17,4 +17,10 @@ std::string AbsolutePath(const std::string& path);
 // Whether the name ends with '/' or '\'.
 bool EndsWithSeparator(const std::string& name);
 
+// What a name that the file layer opens (including a linked file's chunk
+// name) stands for on the system, looked up without opening it: opening a
+// pipe waits for its other end, so callers refuse one beforehand.
+enum class NameKind { Missing, Regular, Directory, Pipe, Other };
+NameKind KindOfName(const std::string& name);
+
 }  // namespace kal

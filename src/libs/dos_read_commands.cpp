@@ -6,6 +6,7 @@
 #include "commands/args.h"
 #include "libs/dos_commands.h"
 #include "libs/dos_files.h"
+#include "libs/truncated_args.h"
 #include "runtime/memory.h"
 
 namespace kal {
@@ -92,10 +93,11 @@ int ReadLineCommand(ScriptState* L) {
 int ReadStringCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     DosFile* f = FileArgument(L, 1);
-    int32_t n = CheckInteger(L, 2);
+    int32_t n = TruncatedArg(L, 2);
     if (!f) return kErrFileHandleNotFound;
     if (ErrorCode code = CheckReadable(f)) return code;
-    if (n < 0) return kErrWrongUsage;
+    // A negative count finds no buffer; a zero count reads nothing.
+    if (n < 0) return kErrOutOfMemory;
     if (n == 0) {
         PushLString(L, "", 0);
         return 1;

@@ -11,6 +11,7 @@
 #include "libs/dos_files.h"
 #include "libs/dos_paths.h"
 #include "libs/dos_process.h"
+#include "libs/truncated_args.h"
 #include "libs/dos_volume.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
@@ -72,7 +73,7 @@ int GetVolumeInfoCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     std::string path;
     bool given = PathArgument(L, 1, &path);
-    int kind = CheckInteger(L, 2);
+    int kind = TruncatedArg(L, 2);
     if (!given) return kErrWrongUsage;
     uint64_t freeBytes = 0, totalBytes = 0;
     if (!VolumeSpace(ResolveDosPath(path), &freeBytes, &totalBytes)) return LockError(path);

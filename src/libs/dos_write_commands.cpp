@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "libs/dos_commands.h"
 #include "libs/dos_files.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 namespace {
@@ -65,7 +66,7 @@ int WriteStringCommand(ScriptState* L) {
     DosFile* f = FileArgument(L, 1);
     size_t length = 0;
     const char* text = CheckString(L, 2, &length);
-    int32_t n = CheckInteger(L, 3);
+    int32_t n = TruncatedArg(L, 3);
     if (ErrorCode code = Writable(f)) return code;
     if (n < 0 || size_t(n) > length) return kErrLengthExceedsString;
     return WriteAll(f, text, size_t(n));

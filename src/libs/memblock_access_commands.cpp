@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 namespace {
@@ -27,10 +28,10 @@ bool IsTextByte(unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\t' |
 
 int PeekCommand(ScriptState* L) {
     CheckArgs(L, 2, 4);
-    int number = CheckInteger(L, 1);
-    int32_t offset = CheckInteger(L, 2);
-    int type = OptInteger(L, 3, kBlockLong);
-    int32_t length = OptInteger(L, 4, 0);
+    int number = TruncatedArg(L, 1);
+    int32_t offset = TruncatedArg(L, 2);
+    int type = OptTruncatedArg(L, 3, kBlockLong);
+    int32_t length = OptTruncatedArg(L, 4, 0);
     MemoryBlock* b = FindBlock(number);
     if (!b) return kErrBlockNotFound;
     if (offset < 0) return kErrOffsetRange;
@@ -55,9 +56,9 @@ int PeekCommand(ScriptState* L) {
 
 int PokeCommand(ScriptState* L) {
     CheckArgs(L, 3, 4);
-    int number = CheckInteger(L, 1);
-    int32_t offset = CheckInteger(L, 2);
-    int type = OptInteger(L, 4, kBlockLong);
+    int number = TruncatedArg(L, 1);
+    int32_t offset = TruncatedArg(L, 2);
+    int type = OptTruncatedArg(L, 4, kBlockLong);
     size_t length = 0;
     const char* text = nullptr;
     uint32_t value = 0;

@@ -23,7 +23,7 @@ struct MemoryBlock {
 };
 
 // A new block of size bytes replacing any block with that number; false
-// (nothing changed) when the memory cannot be had.
+// (nothing changed) when size <= 0 or the memory cannot be had.
 bool AllocateBlock(int number, int32_t size);
 // Frees the block; false when there is none.
 bool FreeBlock(int number);

@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 
@@ -12,14 +13,14 @@ namespace kal {
 // anything but visible characters and the space).
 int DumpMemCommand(ScriptState* L) {
     CheckArgs(L, 1, 3);
-    int number = CheckInteger(L, 1);
-    int32_t count = OptInteger(L, 2, 0);
-    int32_t offset = OptInteger(L, 3, 0);
+    int number = TruncatedArg(L, 1);
+    int32_t count = OptTruncatedArg(L, 2, 0);
+    int32_t offset = OptTruncatedArg(L, 3, 0);
     MemoryBlock* b = FindBlock(number);
     if (!b) return kErrBlockNotFound;
     if (offset < 0) return kErrBlockUsage;
-    // No count: everything from offset to the end of the block.
-    if (count <= 0) count = b->size - offset;
+    // No count: the whole block, which therefore fits only from offset 0.
+    if (count <= 0) count = b->size;
     if (!InBlock(b, offset, count)) return kErrOffsetRange;
     for (int32_t line = 0; line < count; line += 16) {
         int32_t n = count - line < 16 ? count - line : 16;

@@ -4,6 +4,7 @@
 #include "libs/dos_files.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 namespace {
@@ -19,10 +20,10 @@ struct Transfer {
 // count <= 0 (nothing to do), an error code, or 0 with t filled in.
 int ReadTransfer(ScriptState* L, bool toBlock, Transfer* t) {
     CheckArgs(L, 3, 4);
-    int fileNumber = CheckInteger(L, 1);
-    int blockNumber = CheckInteger(L, 2);
-    t->count = CheckInteger(L, 3);
-    t->offset = OptInteger(L, 4, 0);
+    int fileNumber = TruncatedArg(L, 1);
+    int blockNumber = TruncatedArg(L, 2);
+    t->count = TruncatedArg(L, 3);
+    t->offset = OptTruncatedArg(L, 4, 0);
     if (t->count <= 0) return -1;
     if (t->offset < 0) return kErrBlockUsage;
     t->file = FindDosFile(fileNumber);

@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
+#include "libs/truncated_args.h"
 
 namespace kal {
 
@@ -11,11 +12,11 @@ namespace kal {
 // multiples of the width.
 int FillMemCommand(ScriptState* L) {
     CheckArgs(L, 3, 5);
-    int number = CheckInteger(L, 1);
+    int number = TruncatedArg(L, 1);
     uint32_t value = static_cast<uint32_t>(CheckInteger(L, 2));
-    int32_t count = CheckInteger(L, 3);
-    int32_t offset = OptInteger(L, 4, 0);
-    int type = OptInteger(L, 5, kBlockByte);
+    int32_t count = TruncatedArg(L, 3);
+    int32_t offset = OptTruncatedArg(L, 4, 0);
+    int type = OptTruncatedArg(L, 5, kBlockByte);
     if (count <= 0) return 0;
     MemoryBlock* b = FindBlock(number);
     if (!b) return kErrBlockNotFound;
@@ -35,11 +36,11 @@ int FillMemCommand(ScriptState* L) {
 
 int CopyMemCommand(ScriptState* L) {
     CheckArgs(L, 3, 5);
-    int from = CheckInteger(L, 1);
-    int to = CheckInteger(L, 2);
-    int32_t count = CheckInteger(L, 3);
-    int32_t fromOffset = OptInteger(L, 4, 0);
-    int32_t toOffset = OptInteger(L, 5, 0);
+    int from = TruncatedArg(L, 1);
+    int to = TruncatedArg(L, 2);
+    int32_t count = TruncatedArg(L, 3);
+    int32_t fromOffset = OptTruncatedArg(L, 4, 0);
+    int32_t toOffset = OptTruncatedArg(L, 5, 0);
     if (count <= 0) return 0;
     if (fromOffset < 0 || toOffset < 0) return kErrOffsetRange;
     if (from == to) return kErrBlockUsage;

@@ -80,6 +80,19 @@ const FileCase kErrors[] = {
      "1244 Specified length exceeds string length!\n1244 Specified length exceeds string length! 0\n0 2\n"},
     {"SetIOModeTakesTwoModes", {}, "SetIOMode(#IO_UNBUFFERED)\nout(err())\nSetIOMode(2)\nout(err())\n",
      "0\n1055 Wrong usage/parameters for this command!\\x0ARead the documentation!\n"},
+    // A negative count finds no buffer; a zero count gives the empty text.
+    {"ReadStringCounts", {{"r.bin", "abcdef"}},
+     "OpenFile(1, \"r.bin\")\nout(ReadString(1, -1), err(), FilePos(1))\nout(ReadString(1, 0) .. \"|\", err())\n",
+     "nil 1000 Out of memory! 0\n| 0\n"},
+    // Counts and numbers are truncated to 32 bits: numbers past that range
+    // do not wrap around to small ones.
+    {"HugeCountsDoNotWrap", {{"r.bin", "abcdef"}},
+     "OpenFile(1, \"r.bin\")\nout(ReadString(1, 4294967298), err(), FilePos(1))\n"
+     "out(ReadChr(4294967297), err())\nOpenFile(2, \"w.bin\", #MODE_WRITE)\n"
+     "WriteString(2, \"abc\", 4294967298)\nout(err(), FilePos(2))\nSetIOMode(4294967296)\nout(err())\n",
+     "nil 1000 Out of memory! 0\nnil 1178 Could not find file handle -2147483648!\n"
+     "1244 Specified length exceeds string length! 0\n"
+     "1055 Wrong usage/parameters for this command!\\x0ARead the documentation!\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Errors, FileScripts, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });

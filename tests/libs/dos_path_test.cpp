@@ -1,10 +1,15 @@
 // Path names and commands on single paths: existence, size, kind,
 // directories, renaming, checksums and program-relative names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "libs/doslib_fixture.h"
 #include "runtime/file_layer.h"
@@ -98,6 +103,36 @@ TEST_F(PathNames, ProgramRelativeNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(code, 0) << message;
     struct stat st;
     EXPECT_EQ(stat(dir.File("Data/new").c_str(), &st), 0);
+}
+
+// Opening a pipe for reading waits for a writer, and reading it waits for
+// data: names of pipes are refused instead. A writer that keeps connecting
+// lets a command that does open the pipe return, so a regression fails
+// instead of hanging.
+TEST_F(PathNames, PipesAreNotOpened) {
+    std::string pipe = dir.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            EXPECT_EQ(write(fd, "abc", 3), 3);
+            close(fd);
+        }
+    });
+    std::string out = Run("out(Exists(\"pipe\"))\nOpenFile(1, \"pipe\")\nout(err())\nout(CRC32(\"pipe\"), err())\n");
+    done = true;
+    writer.join();
+    EXPECT_EQ(out, "0\n1045 Cannot read file pipe !\nnil 1045 Cannot read file pipe !\n");
+}
+
+// A device never ends: there is no file's checksum to compute.
+TEST_F(PathNames, DevicesHaveNoChecksum) {
+    EXPECT_EQ(Run("out(CRC32(\"/dev/null\"), err())\n"), "nil 1045 Cannot read file /dev/null !\n");
 }
 
 }  // namespace

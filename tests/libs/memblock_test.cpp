@@ -62,6 +62,17 @@ const BlockCase kAccess[] = {
             "1179 Could not find memory block 4!"})},
     {"AllocationSizes", "AllocMem(1, 0)\nout(err())\nAllocMem(1, -5)\nout(err())\nAllocMem(1, 2)\nout(Peek(1, 0, 6))\n",
      "1000 Out of memory!\n1000 Out of memory!\n0\n"},
+    // The block of that number is freed before the new one is allocated.
+    {"AFailedAllocationHasFreedTheOldBlock", "AllocMem(1, 4)\nAllocMem(1, 0)\nout(err())\nout(Peek(1, 0), err())\n",
+     "1000 Out of memory!\nnil 1179 Could not find memory block 1!\n"},
+    // Offsets, counts and sizes are truncated to 32 bits: numbers past that
+    // range are out of range instead of wrapping around to small ones.
+    {"HugeNumbersDoNotWrap",
+     "AllocMem(1, 8)\nPoke(1, 0, $11223344)\nout(Peek(1, 4294967296, 7), err())\nPoke(1, 4294967296, 0, 7)\n"
+     "out(err(), Peek(1, 0, 7))\nFillMem(1, 0, 4294967297)\nout(err(), Peek(1, 0, 7))\n"
+     "out(Peek(1, 0, 4294967303), err())\nAllocMem(1, 4294967304)\nout(err())\n",
+     Lines({std::string("nil ") + kRange, std::string(kRange) + " 17", "0 17", std::string("nil ") + kUsage,
+            "1000 Out of memory!"})},
     {"AllocMemReplacesTheBlock",
      "AllocMem(1, 4)\nPoke(1, 0, -1)\nAllocMem(1, 2)\nout(Peek(1, 0, 6), Peek(1, 1, 6), err())\n",
      "0 nil " + std::string(kRange) + "\n"},
@@ -125,10 +136,12 @@ TEST_F(Dump, SixteenBytesALineWithBlanksForAShortLastLine) {
 
 TEST_F(Dump, CountAndOffset) {
     testing::internal::CaptureStdout();
+    // Without a count the whole block is dumped, which fits only from offset 0.
     std::string out = Run("AllocMem(1, 20)\nFillMem(1, $42, 20)\nDumpMem(1, 2, 17)\nDumpMem(1, 0, 18)\n"
-                          "DumpMem(1, 4, 17)\nout(err())\nDumpMem(1, 1, -1)\nout(err())\n");
+                          "out(err())\nDumpMem(1, 4, 17)\nout(err())\nDumpMem(1, 1, -1)\nout(err())\n"
+                          "DumpMem(1, 2, 18)\nout(err())\n");
     std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, std::string(kRange) + "\n" + kUsage + "\n");
+    EXPECT_EQ(out, std::string(kRange) + "\n" + kRange + "\n" + kUsage + "\n0\n");
     std::string gap(14 * 3, ' ');
     EXPECT_EQ(printed, "00000011: 42 42 " + gap + "BB\n00000012: 42 42 " + gap + "BB\n");
 }
