@@ -100,11 +100,13 @@ bool ParseChunkName(const char* name, uint32_t& base, int32_t& size, std::string
     return true;
 }
 
-// A directory opens as a stream here, but it is no file to read.
+// Only plain files open: a directory would open as a stream of nothing,
+// and opening a pipe or a device could block the thread for ever.
 std::FILE* OpenStream(const std::string& path, const char* mode) {
-    std::FILE* f = std::fopen(path.c_str(), mode);
     struct stat st;
-    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    if (f && fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fclose(f);
         return nullptr;
     }
@@ -213,7 +215,7 @@ FileHandle* FileOpen(const char* name, int mode) {
     }
 
     h->stream = OpenStream(path, StreamMode(mode));
-    if (!h->stream && mode == kFileUpdate) {
+    if (!h->stream && mode == kFileUpdate && !Exists(path)) {
         if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
             std::fclose(created);
             h->stream = OpenStream(path, "r+b");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -184,6 +185,22 @@ TEST(FileLayer, DirectoriesAndOverlongNamesAreNoFiles) {
 
 TEST(FileLayer, TemporaryVolumeMapsToTheTempDirectory) {
     EXPECT_EQ(ResolveFileName("T:kl.exp"), TempDirectory() + "/kl.exp");
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+// Opening a pipe would wait for a writer for ever; a device may never end.
+TEST(FileLayer, PipesAndDevicesAreNoFiles) {
+    test::TempDir dir;
+    std::string fifo = dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int mode : {kFileRead, kFileUpdate, kFileWrite}) EXPECT_EQ(FileOpen(fifo.c_str(), mode), nullptr) << mode;
+    EXPECT_EQ(FileOpen((":::chunk0:10*@" + fifo).c_str(), kFileRead), nullptr);
+    EXPECT_EQ(FileOpen("/dev/zero", kFileRead), nullptr);
 }
 
 }  // namespace
