@@ -31,6 +31,10 @@ TEST_F(BrushCommands, ArgumentAndStateErrorsCarryTheirCodes) {
         {"LoadBrush(1, \"no such file.png\")", 1045},
         {"ConvertToBrush(#ANIM, 1, 5)", 1175},
         {"ConvertToBrush(#LAYER, 1, 5)", 1078},
+        // A layer may be named; with layers off that is the same error.
+        {"ConvertToBrush(#LAYER, \"back\", 5)", 1078},
+        {"GetBrushLink(5, #LAYER, \"back\")", 1078},
+        {"GetBrushLink(5, #BRUSH, \"back\")", 1137},
         {"ConvertToBrush(99, 1, 5)", 1055},
         {"CreateBrush(1, 4, 4)\nGetBrushLink(1, #BRUSH, 1)", 1055},
         {"SaveBrush(3, \"x.bmp\")", 1173},
@@ -129,6 +133,14 @@ TEST_F(BrushCommands, TransparencyMakesAMaskAndNoTransparencyRemovesMaskAndAlpha
     ASSERT_EQ(Run("SetBrushTransparency(1, #NOTRANSPARENCY)"), kOk);
     EXPECT_EQ(PeekBrush(1)->mask, nullptr);
     EXPECT_EQ(PeekBrush(1)->transparentColour, -1);
+    // An alpha channel goes with either.
+    for (const char* colour : {"#NOTRANSPARENCY", "$00FF00"}) {
+        ASSERT_EQ(Run("LoadBrush(2, \"" + Fixture("png-alpha.png") + "\", {loadalpha = 1})\n" +
+                      "SetBrushTransparency(2, " + colour + ")"),
+                  kOk)
+            << colour;
+        EXPECT_EQ(PeekBrush(2)->alpha, nullptr) << colour;
+    }
 }
 
 TEST_F(BrushCommands, CropKeepsThePartWithItsMask) {
