@@ -44,6 +44,21 @@ void RestoreDisplaySettings() {
     t.saved = false;
 }
 
+}  // namespace
+
+void ResetDisplayTextSettings(int32_t width) {
+    PictureTargets& t = Targets();
+    if (!t.saved) {
+        SetAttributes(nullptr, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
+                                {kAttrTextRightMargin, width - 1}});
+        return;
+    }
+    t.cursorX = t.cursorY = t.leftMargin = 0;
+    t.rightMargin = width - 1;
+}
+
+namespace {
+
 // A selection other than the double buffer is active.
 bool SelectionActive() { return RenderState() != kRenderDisplay && !Targets().doubleBufferActive; }
 
