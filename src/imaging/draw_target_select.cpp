@@ -44,6 +44,9 @@ void RestoreDisplaySettings() {
     t.saved = false;
 }
 
+// A selection other than the double buffer is active.
+bool SelectionActive() { return RenderState() != kRenderDisplay && !Targets().doubleBufferActive; }
+
 }  // namespace
 
 void ResetDisplayTextSettings(int32_t width) {
@@ -56,13 +59,6 @@ void ResetDisplayTextSettings(int32_t width) {
     t.cursorX = t.cursorY = t.leftMargin = 0;
     t.rightMargin = width - 1;
 }
-
-namespace {
-
-// A selection other than the double buffer is active.
-bool SelectionActive() { return RenderState() != kRenderDisplay && !Targets().doubleBufferActive; }
-
-}  // namespace
 
 ErrorCode SelectBrushTarget(int32_t state, int32_t id) {
     PictureTargets& t = Targets();
