@@ -101,6 +101,8 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
     if (width <= 0 || height <= 0) return 1217;  // "Width/height values must be greater than 0!"
     if (width == pic->width && height == pic->height) return kOk;
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
+    // Layers that show a part of the picture keep its old look.
+    if (ErrorCode e = DetachLayers(kObjectBGPicPart, pic->id)) return e;
     const bool kept = pic->unscaledBitmap != nullptr;
     const Bitmap* from = kept ? pic->unscaledBitmap : pic->bitmap;
     const Mask* fromMask = kept ? pic->unscaledMask : pic->mask;

@@ -57,7 +57,7 @@ void FreeAllBGPics();
 // (kept by the first scaling, so repeated scalings never scale a scaled
 // copy) with ScaleBitmap, interpolating when smooth is non-zero. The same
 // size does nothing; 1217 for a size <= 0; 1000 leaves the picture
-// unchanged.
+// unchanged. Layers showing parts of the picture are detached first.
 ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth);
 
 // Gives every preloaded picture its bitmap (and mask from its transparent

@@ -13,7 +13,6 @@
 #include "platform/display_window.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
-#include "runtime/attributes.h"
 #include "runtime/error_state.h"
 
 namespace kal {
@@ -36,9 +35,12 @@ void ResizeWindowCentred(int32_t w, int32_t h) {
     });
 }
 
+// The window follows the mask (none: the whole rectangle); a later resize
+// of the display rebuilds the shape while Display.shaped is set.
 void SetWindowShape(const Mask* mask, int32_t w, int32_t h) {
     std::vector<uint8_t> shape;
     if (mask) shape = ShapeFromMask(*mask, w, h);
+    Display.shaped = mask != nullptr;
     Backend* b = TheBackend();
     RunOnMain([&] { b->SetShape(shape, w, h); });
 }
@@ -50,7 +52,9 @@ ErrorCode ShowBGPic(int32_t id) {
     if (!pic) return 1176;  // "Could not find BGPic %ld!"
     if (!DisplayIsOpen() || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
     if (pic->mask && Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
-    if (!Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumTrackingWidth) {
+    const bool tooNarrow =
+        !Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumTrackingWidth;
+    if (tooNarrow || pic->width > kMaximumDisplaySize || pic->height > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", pic->width, pic->height);
         SetErrorArgText(text);
@@ -103,8 +107,7 @@ ErrorCode ShowBGPic(int32_t id) {
     Targets().targetPicture = nullptr;
     CurrentRenderTarget().renderState = kRenderDisplay;
     SetDisplayedBGPicId(id);
-    SetAttributes(nullptr, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
-                            {kAttrTextRightMargin, pic->width - 1}});
+    ResetDisplayTextSettings(pic->width);
     // A formerly displayed picture that the script freed goes now.
     if (id != kReservedBGPicId && PeekBGPic(kReservedBGPicId)) FreeBGPicById(kReservedBGPicId);
     return kOk;

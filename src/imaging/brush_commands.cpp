@@ -9,6 +9,8 @@ namespace kal {
 
 namespace {
 
+constexpr int32_t kTypeLayer = 22;  // the object type LAYER
+
 // A field of LoadBrush's options table, pushed when present (not nil).
 bool PushField(ScriptState* L, const char* name) {
     PushString(L, name);
@@ -32,6 +34,14 @@ bool FieldString(ScriptState* L, const char* name, std::string* value) {
     value->assign(text, length);
     Pop(L, 1);
     return true;
+}
+
+// The source object of GetBrushLink and ConvertToBrush. A layer may also be
+// given by its name, which only the layers library resolves: no layer can
+// be found without it, so a name reads as number 0.
+int32_t SourceArg(ScriptState* L, int n, int32_t type) {
+    if (type == kTypeLayer && ArgType(L, n) == kTypeString && !IsNumberAt(L, n)) return 0;
+    return CheckInteger(L, n);
 }
 
 void ReadLoadOptions(ScriptState* L, LoadBrushOptions* o) {
@@ -138,14 +148,14 @@ int CmdGetBrushLink(ScriptState* L) {
     CheckArgs(L, 3, 4);
     const int32_t id = CheckInteger(L, 1);
     const int32_t type = CheckInteger(L, 2);
-    const int32_t source = CheckInteger(L, 3);
+    const int32_t source = SourceArg(L, 3, type);
     return BrushFromObject(id, type, source, OptInteger(L, 4, 1));
 }
 
 int CmdConvertToBrush(ScriptState* L) {
     CheckArgs(L, 3, 4);
     const int32_t type = CheckInteger(L, 1);
-    const int32_t source = CheckInteger(L, 2);
+    const int32_t source = SourceArg(L, 2, type);
     const int32_t id = CheckInteger(L, 3);
     return BrushFromObject(id, type, source, OptInteger(L, 4, 1));
 }

@@ -49,6 +49,17 @@ bool SelectionActive() { return RenderState() != kRenderDisplay && !Targets().do
 
 }  // namespace
 
+void ResetDisplayTextSettings(int32_t width) {
+    PictureTargets& t = Targets();
+    if (!t.saved) {
+        SetAttributes(nullptr, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
+                                {kAttrTextRightMargin, width - 1}});
+        return;
+    }
+    t.cursorX = t.cursorY = t.leftMargin = 0;
+    t.rightMargin = width - 1;
+}
+
 ErrorCode SelectBrushTarget(int32_t state, int32_t id) {
     PictureTargets& t = Targets();
     RenderTargetState& rs = CurrentRenderTarget();

@@ -19,6 +19,11 @@ ErrorCode SelectBGPicTarget(int32_t id);
 // with the display's text cursor, margins and layers switch restored.
 void EndSelectTarget();
 
+// The display's text cursor (0, 0) and margins (0, width - 1) after it
+// shows a picture or changes size: kept aside while another target is
+// selected (EndSelect restores them), else set on the attribute bus.
+void ResetDisplayTextSettings(int32_t width);
+
 // Before drawing into a selected brush for the first time since its
 // selection: its layers detach, SelectMask gives it an all-visible mask
 // and SelectAlphaChannel an opaque alpha channel where missing.

@@ -3,17 +3,17 @@
 
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
+#include "imaging/draw_target_select.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/display_window.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
-#include "runtime/attributes.h"
 #include "runtime/error_state.h"
 
 namespace kal {
 
-ErrorCode ResizeDisplay(ScriptState* L, int w, int h, bool recentre, int mode) {
+ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
     BGPic* pic = Display.open ? FindBGPic(Display.displayedBGPic) : nullptr;
     if (!pic) {
         SetErrorArgNumber(Display.displayedBGPic);
@@ -59,8 +59,7 @@ ErrorCode ResizeDisplay(ScriptState* L, int w, int h, bool recentre, int mode) {
             RunOnMain([&] { b->SetShape(shape, w, h); });
         }
     }
-    SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}, {kAttrTextLeftMargin, 0},
-                      {kAttrTextRightMargin, w - 1}});
+    ResetDisplayTextSettings(w);
     return kOk;
 }
 

@@ -6,6 +6,7 @@
 #include "imaging/brush_registry.h"
 #include "imaging/picture_file.h"
 #include "platform/display.h"
+#include "platform/platform_state.h"
 #include "picture_fixture.h"
 #include "runtime/error_state.h"
 #include "runtime/memory.h"
@@ -60,10 +61,27 @@ protected:
     BorderlessBGPics() { borderless = true; }
 };
 
-TEST_F(BGPics, AFramedWindowRefusesATooNarrowPicture) {
-    EXPECT_EQ(Run("CreateBGPic(2, 50, 50)\nDisplayBGPic(2)"), 1085);
-    EXPECT_STREQ(ErrorArgText, "50x50");
-    EXPECT_EQ(Frame().width, displayWidth);
+TEST_F(BGPics, ADisplayThatCannotTakeThePictureSizeRefusesIt) {
+    // A framed window is at least 112 pixels wide; no window is larger
+    // than 16384 pixels either way.
+    for (const char* size : {"50, 50", "20000, 10", "200, 16385"}) {
+        EXPECT_EQ(Run(std::string("CreateBGPic(2, ") + size + ")\nDisplayBGPic(2)"), 1085) << size;
+        std::string text = size;
+        text.replace(text.find(", "), 2, "x");
+        EXPECT_EQ(std::string(ErrorArgText), text);
+        EXPECT_EQ(Frame().width, displayWidth) << size;
+        EXPECT_EQ(Display.displayedBGPic, 1) << size;
+    }
+}
+
+TEST_F(BGPics, ATransparentPictureCannotBeShownOnAMinimisedDisplay) {
+    ASSERT_EQ(Run("CreateBrush(1, 160, 120, $FF00FF)\nSetBrushTransparency(1, $FF00FF)\nBrushToBGPic(1, 2)\n"
+                  "CreateBGPic(3, 160, 120)"),
+              kOk);
+    Geometry.minimised = 1;
+    EXPECT_EQ(Run("DisplayBGPic(2)"), 1299);
+    EXPECT_EQ(Run("DisplayBGPic(3)"), kOk);
+    Geometry.minimised = 0;
 }
 
 TEST_F(BorderlessBGPics, EachPictureFormatIsShownAsDecoded) {
@@ -117,6 +135,12 @@ TEST_F(BGPics, ATransparentColourShapesTheWindowAndKeepsTheOldBackground) {
     EXPECT_EQ(FramePixel(50, 50), displayColour);
     EXPECT_EQ(FramePixel(5, 5), 0xFFFFFFu);
     EXPECT_EQ(Run("BeginDoubleBuffer()"), 1229);
+    // A display resize shapes the window from the scaled mask.
+    ASSERT_EQ(OnScriptThread([](ScriptState* st) { return ResizeDisplay(st, 320, 240, false, 0); }), kOk);
+    s = Frame();
+    ASSERT_EQ(s.shape.size(), size_t(320) * 240);
+    EXPECT_EQ(s.shape[0], 1);
+    EXPECT_EQ(s.shape[100 * 320 + 100], 0);
     ASSERT_EQ(Run("DisplayBGPic(1)"), kOk);
     EXPECT_TRUE(Frame().shape.empty());
 }

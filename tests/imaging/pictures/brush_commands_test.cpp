@@ -31,6 +31,10 @@ TEST_F(BrushCommands, ArgumentAndStateErrorsCarryTheirCodes) {
         {"LoadBrush(1, \"no such file.png\")", 1045},
         {"ConvertToBrush(#ANIM, 1, 5)", 1175},
         {"ConvertToBrush(#LAYER, 1, 5)", 1078},
+        // A layer may be named; with layers off that is the same error.
+        {"ConvertToBrush(#LAYER, \"back\", 5)", 1078},
+        {"GetBrushLink(5, #LAYER, \"back\")", 1078},
+        {"GetBrushLink(5, #BRUSH, \"back\")", 1137},
         {"ConvertToBrush(99, 1, 5)", 1055},
         {"CreateBrush(1, 4, 4)\nGetBrushLink(1, #BRUSH, 1)", 1055},
         {"SaveBrush(3, \"x.bmp\")", 1173},
@@ -45,6 +49,41 @@ TEST_F(BrushCommands, ArgumentAndStateErrorsCarryTheirCodes) {
         EXPECT_EQ(Run(c.script), c.code) << c.script;
         FreeAllBrushes();
     }
+}
+
+TEST_F(BrushCommands, ExtremeNumbersStayInsideThePictures) {
+    const std::string png = Fixture("png-rgb.png");
+    struct Case {
+        std::string script;
+        ErrorCode code;
+    } cases[] = {
+        {"DisplayBrushPart(1, 0, 0, 2147483647, -2147483648, 2147483647, 2147483647)", kOk},
+        {"DisplayBrushPart(1, 9, 9, -5, -5, 2147483647, 2147483647)", kOk},
+        {"DisplayBrushPart(1, #CENTER, #CENTER, #RIGHTOUT + 4999, #BOTTOMOUT - 4999, 1, 1)", kOk},
+        {"DisplayBrush(1, -2147483648, 2147483647)", kOk},
+        {"DisplayBrush(1, 2147483647, -2147483648)", kOk},
+        {"CropBrush(1, 9, 9, 2147483647, 2147483647)", kOk},
+        {"CropBrush(1, 2147483647, 0, 1, 1)", 1216},
+        {"CropBrush(1, -2147483648, 0, 1, 1)", 1153},
+        {"LoadBrush(2, \"" + png + "\", {x = 2147483647})", 1216},
+        {"LoadBrush(2, \"" + png + "\", {y = -2147483648})", 1153},
+        {"LoadBrush(2, \"" + png + "\", {x = 1, y = 1, width = 2147483647, height = 2147483647})", kOk},
+        // A negative part size cannot be cut into the picture.
+        {"LoadBrush(2, \"" + png + "\", {width = -5})", 1217},
+        {"DisplayBGPicPart(1, 159, 119, 2147483647, 2147483647, -2147483648, 2147483647)", kOk},
+        {"DisplayBGPicPart(1, #RIGHT, #BOTTOM, 1, 1, #CENTER, #CENTER)", kOk},
+        {"CreateTexturedBGPic(2, 1, 2147483647, 1)", kErrOutOfMemory},
+        {"CreateTexturedBGPic(2, 1, 25, 2147483647)", kErrOutOfMemory},
+        {"CreateGradientBGPic(2, 2, 0, $FFFFFF, 3, 3, -2147483648)", kOk},
+        {"CreateGradientBGPic(2, 2, 0, $FFFFFF, 3000, 3000, 45)", kOk},
+        {"CreateBGPic(2, 10, 10)\nScaleBGPic(2, 2147483647, #KEEPASPRAT)", kErrOutOfMemory},
+        {"CreateBGPic(2, 10, 10)\nScaleBGPic(2, 1, 2147483647)", kErrOutOfMemory},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run("CreateBrush(1, 10, 10, $FFFFFF)"), kOk);
+        EXPECT_EQ(Run(c.script), c.code) << c.script;
+    }
+    EXPECT_EQ(PeekBrush(1)->width, 10);
 }
 
 TEST_F(BrushCommands, FailedCreateKeepsTheOldBrushAndCreateReplacesIt) {
@@ -129,6 +168,14 @@ TEST_F(BrushCommands, TransparencyMakesAMaskAndNoTransparencyRemovesMaskAndAlpha
     ASSERT_EQ(Run("SetBrushTransparency(1, #NOTRANSPARENCY)"), kOk);
     EXPECT_EQ(PeekBrush(1)->mask, nullptr);
     EXPECT_EQ(PeekBrush(1)->transparentColour, -1);
+    // An alpha channel goes with either.
+    for (const char* colour : {"#NOTRANSPARENCY", "$00FF00"}) {
+        ASSERT_EQ(Run("LoadBrush(2, \"" + Fixture("png-alpha.png") + "\", {loadalpha = 1})\n" +
+                      "SetBrushTransparency(2, " + colour + ")"),
+                  kOk)
+            << colour;
+        EXPECT_EQ(PeekBrush(2)->alpha, nullptr) << colour;
+    }
 }
 
 TEST_F(BrushCommands, CropKeepsThePartWithItsMask) {

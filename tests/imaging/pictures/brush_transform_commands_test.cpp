@@ -112,6 +112,7 @@ TEST_F(BrushTransforms, TheSelectedBrushCannotBeChanged) {
         "FloodFill(1, 0, 0, 1, 2)", "InvertMask(1)", "InvertAlphaChannel(1)", "FreeBrush(1)",
         "CreateBrush(1, 4, 4)", "SetBrushTransparency(1, 0)", "DeleteMask(1)", "DeleteAlphaChannel(1)",
         "CropBrush(1, 0, 0, 2, 2)", "CopyBrush(2, 1)", "ConvertToBrush(#BGPIC, 1, 1)",
+        "GetBrushLink(1, #BRUSH, 2)", "BGPicToBrush(1, 1)", "LoadBrush(1, \"no such file.png\")",
     };
     ASSERT_EQ(Run("CreateBrush(1, 8, 8, $FF0000)\nCreateBrush(2, 8, 8)"), kOk);
     for (const char* mode : {"SelectBrush", "SelectMask", "SelectAlphaChannel"})

@@ -14,6 +14,42 @@ namespace {
 
 using DrawTargets = PictureTest;
 
+// The text library keeps the cursor and margins (tags 5..8); this store
+// stands in for it.
+int g_textSettings[4];
+
+int StoreText(int tag, intptr_t value) {
+    if (tag < kAttrTextCursorX || tag > kAttrTextRightMargin) return 0;
+    g_textSettings[tag - kAttrTextCursorX] = static_cast<int>(value);
+    return 1;
+}
+
+int AnswerText(int tag, void* address) {
+    if (tag < kAttrTextCursorX || tag > kAttrTextRightMargin) return 0;
+    *static_cast<int*>(address) = g_textSettings[tag - kAttrTextCursorX];
+    return 1;
+}
+
+class TextSettings : public PictureTest {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            ASSERT_EQ(RegisterAttributeSetter(StoreText), kOk);
+            ASSERT_EQ(RegisterAttributeGetter(AnswerText), kOk);
+        }
+        SetAttributes(L, {{kAttrTextCursorX, 7}, {kAttrTextCursorY, 9}, {kAttrTextLeftMargin, 3},
+                          {kAttrTextRightMargin, 150}});
+    }
+    std::vector<int> Settings() {
+        std::vector<int> v;
+        for (int tag = kAttrTextCursorX; tag <= kAttrTextRightMargin; ++tag) v.push_back(GetAttributeInt(L, tag, -5));
+        return v;
+    }
+};
+
 TEST_F(DrawTargets, SelectedBrushReceivesTheDrawingAndEndSelectReturnsToTheDisplay) {
     ASSERT_EQ(Run("CreateBrush(1, 10, 10, $000000)\nCreateBrush(2, 4, 4, $FF0000)\n"
                   "SelectBrush(1)\nDisplayBrush(2, #RIGHT, 0)\nEndSelect()\nDisplayBrush(2, 0, 0)"),
@@ -135,6 +171,31 @@ TEST_F(DrawTargets, EndingDoubleBufferingAtOnceLeavesABlackBackground) {
     EXPECT_EQ(Pixels(DisplayBackground()), std::vector<uint32_t>(size_t(displayWidth) * displayHeight, 0));
     EXPECT_EQ(FramePixel(5, 5), displayColour);  // the window is not redrawn
     EXPECT_EQ(RenderState(), kRenderDisplay);
+}
+
+TEST_F(TextSettings, ASelectedBrushHasItsOwnCursorAndMarginsUntilEndSelect) {
+    ASSERT_EQ(Run("CreateBrush(1, 200, 10)\nCreateBrush(2, 50, 10)"), kOk);
+    for (const char* select : {"SelectBrush", "SelectMask", "SelectAlphaChannel"}) {
+        ASSERT_EQ(Run(std::string(select) + "(1)"), kOk) << select;
+        EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 199})) << select;
+        // Selecting another brush ends the first selection: the display's
+        // settings stay the ones kept.
+        ASSERT_EQ(Run(std::string(select) + "(2)"), kOk) << select;
+        EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 49})) << select;
+        ASSERT_EQ(Run("EndSelect()"), kOk);
+        EXPECT_EQ(Settings(), (std::vector<int>{7, 9, 3, 150})) << select;
+    }
+}
+
+TEST_F(TextSettings, DisplayChangesDuringASelectionReachTheDisplaysKeptSettings) {
+    ASSERT_EQ(Run("CreateBrush(1, 200, 10)\nSelectBrush(1)"), kOk);
+    ASSERT_EQ(OnScriptThread([](ScriptState* s) { return ResizeDisplay(s, 300, 100, false, 0); }), kOk);
+    EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 199}));  // still the brush's
+    ASSERT_EQ(Run("EndSelect()"), kOk);
+    EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 299}));
+    // Showing a picture ends the selection, then gives the display's own.
+    ASSERT_EQ(Run("CreateBGPic(2, 250, 80)\nSelectBrush(1)\nDisplayBGPic(2)"), kOk);
+    EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 249}));
 }
 
 }  // namespace

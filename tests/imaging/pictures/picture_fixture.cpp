@@ -25,6 +25,7 @@ namespace {
 const compiler::ConstantResolver& Constants() {
     static const compiler::MapConstantResolver constants({
         {"CENTER", -100000}, {"LEFT", -90000}, {"RIGHT", -80000}, {"TOP", -70000}, {"BOTTOM", -60000},
+        {"LEFTOUT", -50000}, {"RIGHTOUT", -40000}, {"TOPOUT", -30000}, {"BOTTOMOUT", -20000},
         {"KEEPASPRAT", 100000}, {"NOTRANSPARENCY", 4294967295.0}, {"BGPIC", 1}, {"BRUSH", 3},
         {"ANIM", 4}, {"LAYER", 22}, {"MASKVISIBLE", 0}, {"MASKINVISIBLE", 1}, {"VANILLACOPY", -1},
         {"IMGFMT_BMP", 0}, {"IMGFMT_PNG", 1}, {"LINEAR", 2},
