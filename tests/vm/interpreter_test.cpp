@@ -151,6 +151,41 @@ TEST_F(Interpreter, ComparisonRules) {
     }
 }
 
+// The comparison's result (0 or 1) is compared with A as it stands: any
+// other A never matches, so the jump is always skipped. Each operand form
+// (register, number constant, other constant) is covered.
+TEST_F(Interpreter, TestWantedResultIsComparedExactly) {
+    struct Case {
+        const char* op;
+        int a;
+        const char* b;
+        const char* c;
+        int taken;
+    } cases[] = {
+        {"TEST_EQ", 1, "r1", "r2", 1}, {"TEST_EQ", 2, "r1", "r2", 0}, {"TEST_EQ", 2, "r1", "#1", 0},
+        {"TEST_EQ", 2, "#1", "r2", 0}, {"TEST_EQ", 2, "\"a\"", "\"a\"", 0}, {"TEST_EQ", 3, "r1", "#2", 0},
+        {"TEST_LT", 1, "r1", "#2", 1}, {"TEST_LT", 2, "r1", "#2", 0}, {"TEST_LT", 2, "#0", "r2", 0},
+        {"TEST_LE", 1, "r1", "r2", 1}, {"TEST_LE", 2, "r1", "r2", 0}, {"TEST_LE", 2, "#nil", "r2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.a) + " " + c.b + " " + c.c);
+        CloseState(L);
+        L = OpenState();
+        std::string body = "LOAD_INT r1 1\nLOAD_INT r2 1\n" + std::string(c.op) + " " + std::to_string(c.a) + " " +
+                           c.b + " " + c.c + R"(
+            JUMP yes
+            LOAD_INT r0 0
+            JUMP done
+        yes:
+            LOAD_INT r0 1
+        done:
+            SET_GLOBAL r0 "r"
+            RETURN r0 1)";
+        ASSERT_EQ(Run(Main(body)), 0);
+        EXPECT_EQ(Number("r"), c.taken);
+    }
+}
+
 TEST_F(Interpreter, ComparingTableWithNumberIsWrongOperator) {
     EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_EQ 1 r0 #1\nJUMP x\nx:\nRETURN r0 1")), 1030);
     CloseState(L);
