@@ -288,6 +288,36 @@ TEST_F(Interpreter, CallingANonFunctionNamesIt) {
     EXPECT_STREQ(ErrorArgText, "nosuch()");
 }
 
+// The variable rule behind the names in 1131 and 1132 messages: locals,
+// the last instruction that set the register (following forward jumps,
+// through copies from lower registers), "?" for a field with a computed
+// key, "??" when nothing names the value.
+TEST_F(Interpreter, ErrorMessagesNameTheVariable) {
+    struct Case {
+        const char* body;
+        ErrorCode code;
+        const char* text;
+    } cases[] = {
+        {".local \"fn\" 0 9\nLOAD_INT r0 5\nCALL r0 1 1", 1132, "fn()"},
+        {"NEW_TABLE r1 0 0\nSET_FIELD r1 \"m\" #5\nGET_FIELD r0 r1 \"m\"\nCALL r0 1 1", 1132, "m()"},
+        {"NEW_TABLE r1 0 0\nLOAD_INT r2 3\nSET_FIELD r1 r2 #5\nGET_FIELD r0 r1 r2\nCALL r0 1 1", 1132, "?()"},
+        {"GET_GLOBAL r0 \"g\"\nCOPY r3 r0\nCALL r3 1 1", 1132, "g()"},
+        {"GET_GLOBAL r4 \"g\"\nCOPY r3 r4\nCALL r3 1 1", 1132, "?\?()"},  // copied from above
+        {"LOAD_INT r0 1\nCALL r0 1 1", 1132, "?\?()"},
+        {"GET_GLOBAL r0 \"a\"\nJUMP over\nGET_GLOBAL r0 \"b\"\nover:\nCALL r0 1 1", 1132, "a()"},
+        {"GET_GLOBAL r0 \"n\"\nSET_FIELD r0 \"k\" #1", 1131, "n{}"},
+        {"GET_GLOBAL r0 \"n\"\nGET_FIELD r1 r0 \"k\"", 1131, "n{}"},
+        {"LOAD_INT r0 1\nGET_FIELD r1 r0 \"k\"", 1131, "?\?{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CloseState(L);
+        L = OpenState();
+        ASSERT_EQ(Run(Main(std::string(c.body) + "\nRETURN r0 1")), c.code);
+        EXPECT_STREQ(ErrorArgText, c.text);
+    }
+}
+
 struct ForCase {
     double index, limit, step;
     bool jumps;
