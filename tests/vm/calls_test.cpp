@@ -221,6 +221,33 @@ TEST_F(Calls, ScriptFunctionWithoutANameIsUnnamed) {
     EXPECT_EQ(CurrentLine, 4);
 }
 
+TEST_F(Calls, LocalWithoutANameNamesAnAnonymousFunction) {
+    ASSERT_EQ(Run(R"(
+.function
+.registers 3
+.local none 0 9
+  .function
+  .linedefined 3
+  .registers 2
+  .line 4
+    LOAD_INT r0 1
+    DIV r0 r0 #0
+    RETURN r0 1
+  .end
+.line 8
+  MAKE_CLOSURE r0 p0
+  CALL r0 1 1
+  RETURN r0 1
+.end
+)"), kErrDivisionByZero);
+    EXPECT_STREQ(CurrentCommand, "anonymous");
+    EXPECT_EQ(CurrentLine, 4);
+    CloseState(L);
+    SetUp();
+    ASSERT_EQ(Run(Main(".local none 0 9\nLOAD_INT r0 5\nCALL r0 1 1\nRETURN r0 1")), 1132);
+    EXPECT_STREQ(ErrorArgText, "?\?()");
+}
+
 int LookupFails(ScriptState*) { return 1041; }
 const CommandEntry kLookupCommands[] = {{"LookUp", LookupFails}, {nullptr, nullptr}};
 
