@@ -1,6 +1,5 @@
 #include "commands/args.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "runtime/error_state.h"
@@ -108,15 +107,10 @@ int32_t CheckPercent(ScriptState* L, int n, int32_t base, bool allowOver100) {
     if (t == kTypeNil || t == kTypeNumber) return TruncToInt32(CheckNumber(L, n));
     if (t != kTypeString) ArgError(L, 1182, n);
     const char* s = ToStringAt(L, n);
-    // A decimal number only: no hexadecimal, infinity or NaN forms.
-    const char* p = s;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '+' || *p == '-') ++p;
-    if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9')) ||
-        (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')))
-        ArgError(L, 1183, n);
-    char* end = nullptr;
-    double x = std::strtod(s, &end);
+    // A decimal number ("0x10" reads as 0 followed by ignored text).
+    double x = 0;
+    const char* end = ReadDecimal(s, &x);
+    if (end == s) ArgError(L, 1183, n);
     if (*end != '%') return TruncToInt32(x);
     if (x < 0 || (!allowOver100 && x > 100)) ArgError(L, 1183, n);
     return TruncToInt32(x * base / 100);

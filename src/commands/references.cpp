@@ -17,8 +17,7 @@ int FieldN(ScriptState* L, int t) {
     PushString(L, "n");
     RawGetAt(L, t);
     int n = -1;
-    if (TypeAt(L, -1) == kTypeNumber || (TypeAt(L, -1) == kTypeString && IsNumberAt(L, -1)))
-        n = static_cast<int>(ToNumberAt(L, -1));
+    if (TypeAt(L, -1) == kTypeNumber) n = static_cast<int>(ToNumberAt(L, -1));
     Pop(L, 1);
     return n;
 }

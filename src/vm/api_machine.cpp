@@ -12,11 +12,13 @@ namespace kal {
 
 ErrorCode ProtectedCall(ScriptState* L, int nargs, int nresults) {
     if (nargs < 0 || nargs + 1 > GetTop(L)) return kErrWrongArguments;
+    if (nresults > 0) CheckStack(L, nresults);  // room for the results the caller asked for
     return ProtectedCallValue(L, nargs, nresults);
 }
 
 ErrorCode CallFunction(ScriptState* L, int nargs, int nresults) {
     if (nargs < 0 || nargs + 1 > GetTop(L)) return kErrWrongArguments;
+    if (nresults > 0) CheckStack(L, nresults);
     return CallValue(L, L->top - (nargs + 1), nresults);
 }
 

@@ -119,7 +119,7 @@ Value* NativeResults(ScriptState* L, int r) {
     return L->top - r;
 }
 
-ErrorCode CallValue(ScriptState* L, Value* func, int wanted) {
+ErrorCode CallValue(ScriptState* L, Value* func, int wanted, bool commandRule) {
     ++L->nativeDepth;
     if (L->nativeDepth >= MAX_NATIVE_DEPTH) {
         if (L->nativeDepth == MAX_NATIVE_DEPTH) RaiseError(L, kErrStackOverflow);
@@ -132,7 +132,10 @@ ErrorCode CallValue(ScriptState* L, Value* func, int wanted) {
         first = Execute(L);
     } else {
         first = NativeResults(L, r);
-        if (r >= 1000) code = r;
+        if (r >= 1000) {
+            code = r;
+            if (commandRule) OnCommandError(L, r);
+        }
     }
     FinishCall(L, first, wanted);
     --L->nativeDepth;
@@ -140,10 +143,7 @@ ErrorCode CallValue(ScriptState* L, Value* func, int wanted) {
     return code;
 }
 
-void CallValueChecked(ScriptState* L, Value* func, int wanted) {
-    ErrorCode code = CallValue(L, func, wanted);
-    if (code >= 1000) OnCommandError(L, code);
-}
+void CallValueChecked(ScriptState* L, Value* func, int wanted) { CallValue(L, func, wanted, true); }
 
 ErrorCode ProtectedCallValue(ScriptState* L, int nargs, int wanted) {
     ptrdiff_t funcOff = (L->top - (nargs + 1)) - L->stack;

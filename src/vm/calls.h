@@ -32,7 +32,9 @@ inline void FinishCall(ScriptState* L, Value* first, int wanted) {
     L->top = res;
 }
 // Calls the value at func; returns the code a native callee reported.
-ErrorCode CallValue(ScriptState* L, Value* func, int wanted);
+// commandRule: such a code first goes through OnCommandError while the
+// callee's frame still names it (unwinding, or returning with no results).
+ErrorCode CallValue(ScriptState* L, Value* func, int wanted, bool commandRule = false);
 // CallValue, then the command error rule for a code a native callee returned.
 void CallValueChecked(ScriptState* L, Value* func, int wanted);
 // The interpreter: runs the frame on top until it returns; gives the first result.

@@ -46,8 +46,8 @@ uint32_t ParseUnsignedHex(const char* s, const char** end) {
     return negative ? 0u - r : r;
 }
 
-// Decimal floating point: white space, sign, digits with optional fraction,
-// optional exponent. Returns the end of the number, or s when none.
+}  // namespace
+
 const char* ScanDecimal(const char* s) {
     const char* p = s;
     while (IsSpace(*p)) ++p;
@@ -70,7 +70,22 @@ const char* ScanDecimal(const char* s) {
     return p;
 }
 
-}  // namespace
+const char* ReadDecimal(const char* s, double* out) {
+    const char* end = ScanDecimal(s);
+    if (end == s) return s;
+    // Only the scanned text is converted: strtod alone would also read
+    // hexadecimal, infinity and NaN forms.
+    char buf[512];
+    size_t n = static_cast<size_t>(end - s);
+    if (n < sizeof buf) {
+        std::memcpy(buf, s, n);
+        buf[n] = '\0';
+        *out = std::strtod(buf, nullptr);
+    } else {
+        *out = std::strtod(s, nullptr);  // a long run of digits: nothing else can follow them
+    }
+    return end;
+}
 
 bool StringToNumber(const char* text, double* out) {
     const char* end;
@@ -80,17 +95,8 @@ bool StringToNumber(const char* text, double* out) {
     } else if (text[0] == '$') {
         value = ParseUnsignedHex(text + 1, &end);
     } else {
-        end = ScanDecimal(text);
+        end = ReadDecimal(text, &value);
         if (end == text) return false;
-        char buf[512];
-        size_t n = static_cast<size_t>(end - text);
-        if (n < sizeof buf) {
-            std::memcpy(buf, text, n);
-            buf[n] = '\0';
-            value = std::strtod(buf, nullptr);
-        } else {
-            value = std::strtod(text, nullptr);
-        }
     }
     if (end == text) return false;
     while (IsSpace(*end)) ++end;

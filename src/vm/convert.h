@@ -11,6 +11,12 @@ namespace kal {
 // Reads the whole text as a number ("0x..." and "$..." hexadecimal, or a
 // decimal floating-point number; only white space may follow).
 bool StringToNumber(const char* text, double* out);
+// Decimal floating point: white space, sign, digits with optional fraction,
+// optional exponent (no hexadecimal, infinity or NaN forms). Returns the end
+// of the number, or s when there is none.
+const char* ScanDecimal(const char* s);
+// ScanDecimal, and the number read into *out when there is one.
+const char* ReadDecimal(const char* s, double* out);
 // A number is itself, nil is 0, a numeric string converts.
 bool ToNumber(const Value* v, double* out);
 // Formats n with "%.14g" into buf (at least 32 bytes); returns the length.

@@ -68,12 +68,14 @@ const char* CalledName(ScriptState* L, const CallFrame* f, const char** kind) {
 
 }  // namespace
 
-const char* LocalName(const Proto* p, int n, int pc) {
+bool LocalName(const Proto* p, int n, int pc, const char** name) {
     for (int i = 0; i < p->localCount && p->locals[i].firstInstruction <= pc; ++i) {
-        if (pc < p->locals[i].endInstruction && --n == 0)
-            return p->locals[i].name ? p->locals[i].name->bytes() : "?";
+        if (pc < p->locals[i].endInstruction && --n == 0) {
+            *name = p->locals[i].name ? p->locals[i].name->bytes() : nullptr;
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 const char* RegisterName(const CallFrame* f, int reg, const char** kind) {
@@ -81,9 +83,10 @@ const char* RegisterName(const CallFrame* f, int reg, const char** kind) {
     const Proto* p = FrameClosure(f)->proto;
     int pc = CurrentInstructionIndex(f);
     for (int depth = 0; depth < 256; ++depth) {
-        if (const char* name = LocalName(p, reg + 1, pc)) {
+        const char* name;
+        if (LocalName(p, reg + 1, pc, &name)) {
             *kind = "local";
-            return name;
+            return name;  // null for a local stored without a name
         }
         uint32_t i = p->code[LastSetter(p, pc, reg)];
         switch (GetOpcode(i)) {
@@ -182,7 +185,7 @@ bool GetInfo(ScriptState* L, const char* options, DebugRecord* rec) {
             case 'n': {
                 const char* kind = "";
                 rec->name = f ? CalledName(L, f, &kind) : nullptr;
-                if (!rec->name) {
+                if (!rec->name && kind[0] == '\0') {
                     rec->name = GlobalNameOf(L, &fn);
                     kind = rec->name ? "global" : "";
                 }

@@ -23,9 +23,11 @@ bool GetStackLevel(ScriptState* L, int level, DebugRecord* rec);
 // the stack (popped; 1184 when it is not a function). 'f' pushes the function.
 bool GetInfo(ScriptState* L, const char* options, DebugRecord* rec);
 
-// Name of register reg of a script frame at its current instruction.
+// Name of register reg of a script frame at its current instruction; null
+// with *kind set when the variable is known but has no name.
 const char* RegisterName(const CallFrame* f, int reg, const char** kind);
-// Name of a local: the n-th (1-based) local active at instruction pc.
-const char* LocalName(const Proto* p, int n, int pc);
+// Whether the n-th (1-based) local active at instruction pc exists; *name
+// is its name (null when it was stored without one).
+bool LocalName(const Proto* p, int n, int pc, const char** name);
 
 }  // namespace kal

@@ -378,7 +378,7 @@ op_jump:
             r = GENERIC(L, rb, rc);                                           \
             REFRESH();                                                        \
         }                                                                     \
-        if (r == (I->a != 0)) TAKE_JUMP(); else ++pc;                         \
+        if (static_cast<int>(r) == I->a) TAKE_JUMP(); else ++pc;              \
         DISPATCH();                                                           \
     }
     COMPARE_FORM(op_test_eq, RKB(), RKC(), ==, ValuesEqual)
@@ -545,8 +545,9 @@ op_gen_for_loop: {
     cb[1] = ra[1];
     cb[2] = ra[2];
     L->top = cb + 3;
-    ErrorCode status = CallValue(L, cb, c + 1);
-    if (status >= 1000) OnCommandError(L, status);
+    // The C + 1 results go to cb .. cb + C, which may lie above the registers.
+    CheckStack(L, c);
+    CallValue(L, L->top - 3, c + 1, true);
     L->top = L->frame->top;
     REFRESH();
     ra = base + a + 2;

@@ -145,7 +145,7 @@ TEST_F(Args, PercentArguments) {
     } cases[] = {
         {"50%", false, 100, 0}, {"150%", false, 0, 1183}, {"150%", true, 300, 0}, {"-5%", true, 0, 1183},
         {"abc", false, 0, 1183}, {"12px", false, 12, 0},  {"#7.9", false, 7, 0},   {"nil", false, 0, 0},
-        {"{}", false, 0, 1182}, {"0x10%", false, 0, 1183}, {"inf%", false, 0, 1183}, {" 25 %", false, 25, 0},
+        {"{}", false, 0, 1182}, {"0x10%", false, 0, 0}, {"0x50", false, 0, 0}, {"inf%", false, 0, 1183}, {"1e1%", false, 20, 0}, {" 25 %", false, 25, 0},
     };
     for (const Case& c : cases) {
         int32_t got = -1;

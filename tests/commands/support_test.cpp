@@ -111,6 +111,18 @@ TEST_F(Commands, ListLengthPrefersTheNField) {
     EXPECT_EQ(GetListLength(L, 2), 2);
     SetListLength(L, 2, 40);
     EXPECT_EQ(GetListLength(L, 2), 40);
+    PushNewTable(L);  // an "n" that is a text, even a numeric one, is not the length
+    PushString(L, "n");
+    PushString(L, "5");
+    RawSetAt(L, 3);
+    PushNumber(L, 1);
+    RawSetIndex(L, 3, 1);
+    EXPECT_EQ(GetListLength(L, 3), 1);
+    SetListLength(L, 3, 6);
+    EXPECT_EQ(GetListLength(L, 3), 6);
+    PushString(L, "n");
+    RawGetAt(L, 3);
+    EXPECT_STREQ(ToStringAt(L, -1), "5");  // the side table took the length
 }
 
 int Fail1041(ScriptState*) { return 1041; }

@@ -175,6 +175,94 @@ TEST_F(Calls, UnnamedFunctionIsReportedAsUnnamed) {
     EXPECT_TRUE(CurrentCommandIsNone());
 }
 
+// obj's metatable has __index = the value the main function leaves in
+// global "handler" (which is then cleared, so no global names it).
+const char* const kIndexThroughHandler = R"(
+.function
+.registers 4
+  .function
+  .linedefined 3
+  .registers 3
+  .line 4
+    LOAD_INT r0 1
+    DIV r0 r0 #0
+    RETURN r0 1
+  .end
+.line 6
+  GET_GLOBAL r0 "mt"
+  GET_GLOBAL r1 "handler"
+  SET_FIELD r0 "__index" r1
+  LOAD_NILS r1 r1
+  SET_GLOBAL r1 "handler"
+.line 7
+  GET_GLOBAL r2 "obj"
+  GET_FIELD r3 r2 "x"
+  RETURN r0 1
+.end
+)";
+
+void MakeObjectWithMetatable(ScriptState* L) {
+    PushNewTable(L);
+    PushNewTable(L);
+    PushCopy(L, -1);
+    SetGlobal(L, "mt");
+    SetMetatableAt(L, -2);
+    SetGlobal(L, "obj");
+}
+
+TEST_F(Calls, ScriptFunctionWithoutANameIsUnnamed) {
+    MakeObjectWithMetatable(L);
+    // The handler is the nested function, made before the program runs.
+    std::string text = kIndexThroughHandler;
+    const std::string global = "GET_GLOBAL r1 \"handler\"";
+    text.replace(text.find(global), global.size(), "MAKE_CLOSURE r1 p0");
+    ASSERT_EQ(Run(text), kErrDivisionByZero);
+    EXPECT_STREQ(CurrentCommand, "<<unnamed>>");
+    EXPECT_EQ(CurrentLine, 4);
+}
+
+TEST_F(Calls, LocalWithoutANameNamesAnAnonymousFunction) {
+    ASSERT_EQ(Run(R"(
+.function
+.registers 3
+.local none 0 9
+  .function
+  .linedefined 3
+  .registers 2
+  .line 4
+    LOAD_INT r0 1
+    DIV r0 r0 #0
+    RETURN r0 1
+  .end
+.line 8
+  MAKE_CLOSURE r0 p0
+  CALL r0 1 1
+  RETURN r0 1
+.end
+)"), kErrDivisionByZero);
+    EXPECT_STREQ(CurrentCommand, "anonymous");
+    EXPECT_EQ(CurrentLine, 4);
+    CloseState(L);
+    SetUp();
+    ASSERT_EQ(Run(Main(".local none 0 9\nLOAD_INT r0 5\nCALL r0 1 1\nRETURN r0 1")), 1132);
+    EXPECT_STREQ(ErrorArgText, "?\?()");
+}
+
+int LookupFails(ScriptState*) { return 1041; }
+const CommandEntry kLookupCommands[] = {{"LookUp", LookupFails}, {nullptr, nullptr}};
+
+TEST_F(Calls, CommandErrorInAMetamethodNamesTheCommand) {
+    MakeObjectWithMetatable(L);
+    OpenLibrary(L, kLookupCommands);
+    RegisterCommandTable(kLookupCommands, "test");
+    GetGlobal(L, "lookup");
+    SetGlobal(L, "handler");
+    ASSERT_EQ(Run(kIndexThroughHandler), 1041);
+    EXPECT_STREQ(CurrentCommand, "LookUp");
+    EXPECT_EQ(CurrentLine, 7);
+    EXPECT_EQ(LastCommandError, 1041);
+}
+
 TEST_F(Calls, VarargsCollectExtrasFromKeyZero) {
     ASSERT_EQ(Run(R"(
 .function

@@ -151,6 +151,41 @@ TEST_F(Interpreter, ComparisonRules) {
     }
 }
 
+// The comparison's result (0 or 1) is compared with A as it stands: any
+// other A never matches, so the jump is always skipped. Each operand form
+// (register, number constant, other constant) is covered.
+TEST_F(Interpreter, TestWantedResultIsComparedExactly) {
+    struct Case {
+        const char* op;
+        int a;
+        const char* b;
+        const char* c;
+        int taken;
+    } cases[] = {
+        {"TEST_EQ", 1, "r1", "r2", 1}, {"TEST_EQ", 2, "r1", "r2", 0}, {"TEST_EQ", 2, "r1", "#1", 0},
+        {"TEST_EQ", 2, "#1", "r2", 0}, {"TEST_EQ", 2, "\"a\"", "\"a\"", 0}, {"TEST_EQ", 3, "r1", "#2", 0},
+        {"TEST_LT", 1, "r1", "#2", 1}, {"TEST_LT", 2, "r1", "#2", 0}, {"TEST_LT", 2, "#0", "r2", 0},
+        {"TEST_LE", 1, "r1", "r2", 1}, {"TEST_LE", 2, "r1", "r2", 0}, {"TEST_LE", 2, "#nil", "r2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.a) + " " + c.b + " " + c.c);
+        CloseState(L);
+        L = OpenState();
+        std::string body = "LOAD_INT r1 1\nLOAD_INT r2 1\n" + std::string(c.op) + " " + std::to_string(c.a) + " " +
+                           c.b + " " + c.c + R"(
+            JUMP yes
+            LOAD_INT r0 0
+            JUMP done
+        yes:
+            LOAD_INT r0 1
+        done:
+            SET_GLOBAL r0 "r"
+            RETURN r0 1)";
+        ASSERT_EQ(Run(Main(body)), 0);
+        EXPECT_EQ(Number("r"), c.taken);
+    }
+}
+
 TEST_F(Interpreter, ComparingTableWithNumberIsWrongOperator) {
     EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_EQ 1 r0 #1\nJUMP x\nx:\nRETURN r0 1")), 1030);
     CloseState(L);
@@ -251,6 +286,36 @@ TEST_F(Interpreter, IndexingANumberIsTableNotFound) {
 TEST_F(Interpreter, CallingANonFunctionNamesIt) {
     ASSERT_EQ(Run(Main("GET_GLOBAL r0 \"nosuch\"\nCALL r0 1 1\nRETURN r0 1")), 1132);
     EXPECT_STREQ(ErrorArgText, "nosuch()");
+}
+
+// The variable rule behind the names in 1131 and 1132 messages: locals,
+// the last instruction that set the register (following forward jumps,
+// through copies from lower registers), "?" for a field with a computed
+// key, "??" when nothing names the value.
+TEST_F(Interpreter, ErrorMessagesNameTheVariable) {
+    struct Case {
+        const char* body;
+        ErrorCode code;
+        const char* text;
+    } cases[] = {
+        {".local \"fn\" 0 9\nLOAD_INT r0 5\nCALL r0 1 1", 1132, "fn()"},
+        {"NEW_TABLE r1 0 0\nSET_FIELD r1 \"m\" #5\nGET_FIELD r0 r1 \"m\"\nCALL r0 1 1", 1132, "m()"},
+        {"NEW_TABLE r1 0 0\nLOAD_INT r2 3\nSET_FIELD r1 r2 #5\nGET_FIELD r0 r1 r2\nCALL r0 1 1", 1132, "?()"},
+        {"GET_GLOBAL r0 \"g\"\nCOPY r3 r0\nCALL r3 1 1", 1132, "g()"},
+        {"GET_GLOBAL r4 \"g\"\nCOPY r3 r4\nCALL r3 1 1", 1132, "?\?()"},  // copied from above
+        {"LOAD_INT r0 1\nCALL r0 1 1", 1132, "?\?()"},
+        {"GET_GLOBAL r0 \"a\"\nJUMP over\nGET_GLOBAL r0 \"b\"\nover:\nCALL r0 1 1", 1132, "a()"},
+        {"GET_GLOBAL r0 \"n\"\nSET_FIELD r0 \"k\" #1", 1131, "n{}"},
+        {"GET_GLOBAL r0 \"n\"\nGET_FIELD r1 r0 \"k\"", 1131, "n{}"},
+        {"LOAD_INT r0 1\nGET_FIELD r1 r0 \"k\"", 1131, "?\?{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CloseState(L);
+        L = OpenState();
+        ASSERT_EQ(Run(Main(std::string(c.body) + "\nRETURN r0 1")), c.code);
+        EXPECT_STREQ(ErrorArgText, c.text);
+    }
 }
 
 struct ForCase {

@@ -82,6 +82,58 @@ TEST_F(Safety, IteratorCommandErrorsFollowTheCommandRule) {
     )")), 1041);
 }
 
+// The iterator's C + 1 results are written from R(A+C+3) on, which for
+// many loop variables lies far above the registers (and the stack).
+TEST_F(Safety, GenericLoopWithManyVariablesKeepsItsResultsOnTheStack) {
+    PushCommand(L, [](ScriptState* s) {
+        // First call: 1, 2, 3 (and nil for the rest); then the end.
+        if (TypeAt(s, 2) == kTypeNumber) return 0;
+        for (int i = 1; i <= 3; ++i) PushNumber(s, i);
+        return 3;
+    }, 0);
+    SetGlobal(L, "iter");
+    ASSERT_EQ(Run(Main(R"(
+        GET_GLOBAL r0 "iter"
+        LOAD_NILS r1 r2
+        LOAD_INT r3 0
+        SET_GLOBAL r3 "rounds"
+        JUMP check
+    body:
+        GET_GLOBAL r3 "rounds"
+        ADD r3 r3 #1
+        SET_GLOBAL r3 "rounds"
+        SET_GLOBAL r4 "third"
+        SET_GLOBAL r246 "last"
+    check:
+        GEN_FOR_LOOP r0 0 244
+        JUMP body
+        RETURN r0 1
+    )", 250)), 0);
+    EXPECT_EQ(Number("rounds"), 1);
+    EXPECT_EQ(Number("third"), 3);
+    EXPECT_EQ(Type("last"), kTypeNil);
+}
+
+// A native caller asking for more results than the stack holds.
+TEST_F(Safety, CallFunctionWithManyWantedResultsGrowsTheStack) {
+    PushCommand(L, [](ScriptState* s) {
+        PushCommand(s, [](ScriptState* t) {
+            PushNumber(t, 7);
+            return 1;
+        }, 0);
+        if (CallFunction(s, 0, 1000) != 0) return 1041;
+        PushCopy(s, 1);
+        SetGlobal(s, "first");
+        PushNumber(s, GetTop(s));
+        SetGlobal(s, "count");
+        return 0;
+    }, 0);
+    SetGlobal(L, "caller");
+    ASSERT_EQ(Run(Main("GET_GLOBAL r0 \"caller\"\nCALL r0 1 1\nRETURN r0 1")), 0);
+    EXPECT_EQ(Number("first"), 7);
+    EXPECT_EQ(Number("count"), 1000);
+}
+
 TEST_F(Safety, HugeTableSizesFailAsOutOfMemory) {
     SetMemoryLimit(L, 8u << 20);
     EXPECT_EQ(Run(Main("NEW_TABLE r0 511 0\nRETURN r0 1")), kErrOutOfMemory);

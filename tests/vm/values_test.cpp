@@ -1,7 +1,10 @@
 // Values, strings and tables: the conversions, the string hash and table
 // resizing, and the table layout rules (main positions, rehash, order).
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "vm/collector.h"
 #include "vm/convert.h"
@@ -143,6 +146,68 @@ TEST_F(Tables, KeysZeroToNineLayout) {
     EXPECT_EQ(t->arraySize, 16);
     EXPECT_EQ(NodeCount(t), 2);
     EXPECT_EQ(Keys(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+}
+
+// Iteration order follows the node positions that the main-position and
+// collision rules give; these orders were worked out by hand from them.
+TEST_F(Tables, IterationOrderAfterCollisionsAndRehashes) {
+    struct Key {
+        const char* text;  // null: the number
+        double number;
+    };
+    auto value = [&](const Key& k) {
+        Value v;
+        if (k.text)
+            SetString(&v, InternCString(L, k.text));
+        else
+            v = NumberValue(k.number);
+        return v;
+    };
+    auto render = [&]() {
+        std::string out;
+        Value kv[2];
+        SetNil(&kv[0]);
+        while (TableNext(L, t, kv)) {
+            char buf[32];
+            if (kv[0].tag == kTypeString)
+                out += AsString(kv[0])->bytes();
+            else
+                out += (std::snprintf(buf, sizeof buf, "%g", kv[0].n), buf);
+            out += " ";
+        }
+        return out;
+    };
+    struct Step {
+        Key key;
+        bool remove;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        const char* order;
+        int arraySize, nodes;
+    } cases[] = {
+        {{{{"x", 0}, false}, {{"y", 0}, false}, {{"z", 0}, false}, {{nullptr, 5}, false}, {{"w", 0}, false},
+          {{nullptr, 2.5}, false}, {{nullptr, 0}, false}, {{"name", 0}, false}, {{nullptr, -1}, false},
+          {{nullptr, 3}, false}},
+         "-1 2.5 0 3 w y x name z 5 ", 0, 16},
+        {{{{"a", 0}, false}, {{"b", 0}, false}, {{"c", 0}, false}, {{"d", 0}, false}, {{"e", 0}, false},
+          {{"b", 0}, true}, {{"d", 0}, true}, {{"f", 0}, false}, {{"g", 0}, false}, {{"h", 0}, false}},
+         "a h c e g f ", 0, 8},
+        {{{{nullptr, 10}, false}, {{nullptr, 20}, false}, {{nullptr, 30}, false}, {{nullptr, 1}, false},
+          {{nullptr, 2}, false}, {{nullptr, 3}, false}, {{nullptr, 0.5}, false}, {{nullptr, -0.0}, false}},
+         "1 2 3 10 30 20 -0 0.5 ", 4, 8},
+    };
+    for (const Case& c : cases) {
+        PushNewTable(L);
+        t = AsTable(L->top[-1]);
+        for (const Step& st : c.steps) {
+            Value k = value(st.key);
+            *TableSet(L, t, &k) = st.remove ? NilValue() : NumberValue(1);
+        }
+        EXPECT_EQ(render(), c.order);
+        EXPECT_EQ(t->arraySize, c.arraySize);
+        EXPECT_EQ(NodeCount(t), c.nodes);
+    }
 }
 
 TEST_F(Tables, KeyIdentityRules) {
