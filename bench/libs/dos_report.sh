@@ -3,8 +3,8 @@
 # (lines of 0..79 characters) at 10 MB and 20 MB; the start-up measured on
 # a one-byte file is subtracted. Prints the instructions per byte at each
 # size and the ratio of the counts at 20 MB and 10 MB.
-# CopyFile: a 512 MB file copied by CopyFile and by cp in turn (farm-bench
-# pairs the runs); the median ratio of their times.
+# CopyFile: a 512 MB file copied by CopyFile and by cp in turn, seven pairs
+# after one warm-up each; the median of the pairwise time ratios.
 # Usage: bench/libs/dos_report.sh [build-dir]   (default: build)
 set -euo pipefail
 build=${1:-build}
@@ -32,10 +32,16 @@ awk -v base="$base" -v a="$a" -v b="$b" -v n=$((10 * mb)) 'BEGIN {
   printf "ReadLine  20 MB / 10 MB = %.3f\n", (b - base) / (a - base) }'
 rm -f "$work"/*.txt
 
-if command -v farm-bench > /dev/null; then
-  head -c $((512 * mb)) /dev/urandom > "$work/big.bin"
-  mkdir -p "$work/a" "$work/b"
-  farm-bench -n 7 --timeout 600 --vs "cp $work/big.bin $work/b/big.bin" -- "$bench" copy "$work/big.bin" "$work/a"
-else
-  echo "farm-bench not found: CopyFile timing skipped"
-fi
+now() { date +%s%N; }
+head -c $((512 * mb)) /dev/urandom > "$work/big.bin"
+mkdir -p "$work/a" "$work/b"
+"$bench" copy "$work/big.bin" "$work/a" > /dev/null
+cp "$work/big.bin" "$work/b/big.bin"
+ratios=()
+for _ in 1 2 3 4 5 6 7; do
+  t0=$(now); "$bench" copy "$work/big.bin" "$work/a" > /dev/null; t1=$(now)
+  cp "$work/big.bin" "$work/b/big.bin"; t2=$(now)
+  ratios+=("$(awk -v a=$((t1 - t0)) -v b=$((t2 - t1)) 'BEGIN { printf "%.3f", a / b }')")
+done
+printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
+  printf "CopyFile 512 MB / cp: median %.3f (min %.3f, max %.3f) over %d pairs\n", r[int((NR + 1) / 2)], r[1], r[NR], NR }'
