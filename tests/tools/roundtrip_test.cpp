@@ -74,6 +74,10 @@ const Program kControl[] = {
     {"ColonSeparatesStatements", "a = 1 : b = a : out(a, b)\nIf a Then c = 2 : out(c) : Else out(\"no\")\n"
                                  "t = {v = 7}\nFunction t:get() Return self.v EndFunction\nx = t : out(x:get())\n",
      "1 1\n2\n7\n"},
+    {"BareCallsBeforeClosers", "Function hi()\n out(\"hi\")\nEndFunction\nx = 1\nIf x Then hi Else out(\"no\")\n"
+                               "If Not x Then out(\"no\") Else hi\nIf x Then hi EndIf\ni = 0\n"
+                               "While i < 2 : i = i + 1 : hi Wend\n",
+     "hi\nhi\nhi\nhi\nhi\n"},
     {"BlockScopes", "x = \"global\"\nBlock\n Local x = \"inner\"\n out(x)\nEndBlock\nout(x)\n", "inner\nglobal\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Control, Programs, ::testing::ValuesIn(kControl),

@@ -190,8 +190,9 @@ StmtPtr Parser::ParseExpressionStatement() {
         s->expr = std::move(e);
         return s;
     }
-    // A name alone on its line calls it without arguments ("End").
-    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Index) && !SameLine()) {
+    // A name alone on its line calls it without arguments ("End"); so does
+    // a name right before a block's closer ("If x Then End Else ...").
+    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Index) && (!SameLine() || IsBlockCloser(tok_.kind))) {
         ExprPtr call = NewExpr(ExprKind::Call, e->line);
         call->lhs = std::move(e);
         SetDepth(*call);
