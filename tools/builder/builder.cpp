@@ -25,7 +25,7 @@ void WriteSettings(applet::AppletWriter& w, const AppletDescription& desc) {
     if (d.fixed) w.ByteSetting(applet::kSectionFixed, *d.fixed);
     if (d.sizeable) w.ByteSetting(applet::kSectionSizeable, *d.sizeable);
     if (d.hideTitleBar) w.ByteSetting(applet::kSectionHideTitleBar, *d.hideTitleBar);
-    if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(0), d.screenHeight.value_or(0));
+    if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(-1), d.screenHeight.value_or(-1));  // -1: not set
     if (d.screenDepth) w.ByteSetting(applet::kSectionScreenDepth, *d.screenDepth);
     if (d.hidePointer) w.ByteSetting(applet::kSectionHidePointer, *d.hidePointer);
     if (d.noModeSwitch) w.ByteSetting(applet::kSectionNoModeSwitch, *d.noModeSwitch);
