@@ -77,8 +77,7 @@ TEST_F(BuiltApplet, LoaderReadsSettingsDeclarationsAndRanges) {
     std::vector<std::string> ranges;
     for (IncludeRange* r = IncludeRanges(); r; r = r->next) {
         ranges.push_back(std::to_string(r->firstLine) + "-" + std::to_string(r->lastLine) + "+" +
-                         std::to_string(r->sourceStart) + " " +
-                         std::string(r->fileName).substr(std::string(r->fileName).find_last_of('/') + 1));
+                         std::to_string(r->sourceStart) + " " + r->fileName);
     }
     EXPECT_EQ(ranges, (std::vector<std::string>{"1-7+0 main.kls", "8-8+0 inc.kls", "9-9+7 main.kls"}));
 }
@@ -149,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BackfillCase{"{Type = \"Texture\", Brush = 9}", 3, -1, -1, 9, -100000, -100000},
                       BackfillCase{"{Type = \"Picture\", Brush = 4, X = 10, Y = -20, StartColor = 2, EndColor = 3}",
                                    4, 2, 3, 4, 10, -20}));
+
+// Ranges name files as seen from the main script's directory, wherever
+// the builder was started from.
+TEST_F(BuiltApplet, RangesNameFilesRelativeToTheMainScript) {
+    dir.Write("lib/util.kls", "@INCLUDE \"../top.kls\"\n");
+    dir.Write("top.kls", "z = 3\n");
+    builder::BuildResult b = Build("x = 1\n@INCLUDE \"lib/util.kls\"\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    std::vector<std::string> names;
+    for (IncludeRange* r = IncludeRanges(); r; r = r->next) names.push_back(r->fileName);
+    EXPECT_EQ(names, (std::vector<std::string>{"main.kls", "lib/util.kls", "lib/../top.kls"}));
+}
 
 TEST_F(BuiltApplet, LabelsSectionHoldsLowerCaseNamesAndIndexes) {
     builder::BuildResult b = Build("x = 1\nLabel OnButtonClick1\nReturn\n");

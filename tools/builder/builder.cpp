@@ -34,6 +34,18 @@ void WriteSettings(applet::AppletWriter& w, const AppletDescription& desc) {
     }
 }
 
+// The name an include range carries: the path seen from the main script's
+// directory, so that the player's error box names "game.kls" or
+// "lib/util.kls" however the builder was invoked (and the applet does not
+// carry the author's directories).
+std::string RangeFileName(const std::string& path, const std::string& mainPath) {
+    size_t slash = mainPath.find_last_of('/');
+    if (slash == std::string::npos) return path;
+    std::string dir = mainPath.substr(0, slash + 1);
+    if (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
+    return path;
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path) {
@@ -102,8 +114,11 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
         w.Declarations(records, desc.versionMajor);
     }
     std::vector<applet::IncludeRangeRecord> ranges;
+    const std::string mainPath = c.main.source.value_or("");
     for (const compiler::LineRange& r : c.sourceMap.ranges()) {
-        ranges.push_back({r.firstLine, r.lastLine, r.sourceStart, r.fileName});
+        std::string name = RangeFileName(r.fileName, mainPath);
+        if (name.size() > compiler::kMaxRangeFileName) name = name.substr(name.size() - compiler::kMaxRangeFileName);
+        ranges.push_back({r.firstLine, r.lastLine, r.sourceStart, name});
     }
     w.IncludeRanges(ranges);
     if (!c.labels.empty()) w.Labels(c.labels);
