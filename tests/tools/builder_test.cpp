@@ -216,6 +216,25 @@ TEST_F(BuiltApplet, LinkEverythingAlsoCarriesFilesLeftOnDisk) {
     EXPECT_EQ(d->next->dataSize, 0u);
 }
 
+TEST_F(BuiltApplet, AFileLinkedTwiceIsCarriedOnce) {
+    std::string big(5000, 'P');
+    dir.Write("ship.png", big);
+    builder::BuildResult b = Build("@BRUSH 1, \"ship.png\"\n@SPRITE 2, \"ship.png\", {Frames = 2}\n"
+                                   "@BRUSH 3, \"ship.png\", {Link = False}\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    EXPECT_LT(b.applet.size(), 2 * big.size());
+    ASSERT_EQ(Open(b.applet), kOk);
+    Declaration* first = Declarations();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    ASSERT_NE(first->next->next, nullptr);
+    EXPECT_EQ(first->next->dataOffset, first->dataOffset);
+    EXPECT_EQ(first->next->dataSize, big.size());
+    EXPECT_STREQ(first->next->fileName, "ship.png");
+    EXPECT_EQ(first->next->next->dataSize, 0u);  // left on disk
+    EXPECT_EQ(std::memcmp(b.applet.data() + first->dataOffset, big.data(), big.size()), 0);
+}
+
 TEST_F(BuiltApplet, CompileErrorsPassThrough) {
     builder::BuildResult b = Build("If x\n");
     ASSERT_FALSE(b.ok());

@@ -1,5 +1,6 @@
 #include "builder/builder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -70,12 +71,22 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
     // Names (and the bytes of linked files) of every declaration that has one.
     std::vector<applet::LinkedFile> blocks;
     std::vector<int> blockOf(desc.declarations.size(), -1);
+    std::vector<std::pair<std::string, int>> linkedPaths;  // path of a linked file -> its block
     for (size_t i = 0; i < desc.declarations.size(); ++i) {
         const compiler::DeclarationEntry& d = desc.declarations[i];
         if (d.name.empty()) continue;
+        bool linked = d.link || (linkEverything && d.record.type != applet::DeclType::Key);
+        // A file that several declarations link is carried once.
+        auto same = std::find_if(linkedPaths.begin(), linkedPaths.end(), [&](const auto& p) {
+            return p.first == d.path && blocks[static_cast<size_t>(p.second)].name == d.name;
+        });
+        if (linked && same != linkedPaths.end()) {
+            blockOf[i] = same->second;
+            continue;
+        }
         applet::LinkedFile lf;
         lf.name = d.name;
-        if (d.link || (linkEverything && d.record.type != applet::DeclType::Key)) {
+        if (linked) {
             std::optional<std::vector<uint8_t>> bytes = read(d.path);
             if (!bytes) {
                 compiler::CompileError e;
@@ -90,6 +101,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
             lf.data = std::move(*bytes);
         }
         blockOf[i] = static_cast<int>(blocks.size());
+        if (linked) linkedPaths.emplace_back(d.path, blockOf[i]);
         blocks.push_back(std::move(lf));
     }
 
