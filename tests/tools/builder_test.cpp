@@ -77,10 +77,89 @@ TEST_F(BuiltApplet, LoaderReadsSettingsDeclarationsAndRanges) {
     std::vector<std::string> ranges;
     for (IncludeRange* r = IncludeRanges(); r; r = r->next) {
         ranges.push_back(std::to_string(r->firstLine) + "-" + std::to_string(r->lastLine) + "+" +
-                         std::to_string(r->sourceStart) + " " +
-                         std::string(r->fileName).substr(std::string(r->fileName).find_last_of('/') + 1));
+                         std::to_string(r->sourceStart) + " " + r->fileName);
     }
     EXPECT_EQ(ranges, (std::vector<std::string>{"1-7+0 main.kls", "8-8+0 inc.kls", "9-9+7 main.kls"}));
+}
+
+TEST_F(BuiltApplet, EveryDisplaySettingReadsBack) {
+    builder::BuildResult b = Build(
+        "@DISPLAY {Mode = \"OwnScreen\", Borderless = 1, Fixed = 0, HideTitleBar = 1, ScreenWidth = 800,\n"
+        "          ScreenHeight = 600, ScreenDepth = 24, HidePointer = 1, NoModeSwitch = 0, Desktop = 1,\n"
+        "          X = -5, Y = 7}\n"
+        "@APPINFO {Name = \"n\", Version = \"v\", Author = \"a\", Copyright = \"c\", Description = \"d\"}\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    EXPECT_EQ(state.appletDisplayMode, 5);
+    EXPECT_EQ(state.appletBorderless, 1);
+    EXPECT_EQ(state.appletFixed, 0);
+    EXPECT_EQ(state.appletHideTitleBar, 1);
+    EXPECT_EQ(state.appletSizeable, -1);  // not given: no override
+    EXPECT_EQ(state.appletScreenWidth, 800);
+    EXPECT_EQ(state.appletScreenHeight, 600);
+    EXPECT_EQ(state.appletScreenDepth, 24);
+    EXPECT_EQ(state.appletHidePointer, 1);
+    EXPECT_EQ(state.appletNoModeSwitch, 0);
+    EXPECT_EQ(state.desktopDisplay, 1);
+    EXPECT_EQ(state.displayX, -5);
+    EXPECT_EQ(state.displayY, 7);
+    const char* info[] = {"n", "v", "a", "c", "d"};
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(state.infoText[i], info[i]);
+}
+
+// A setting given in part leaves the other half at the player's default.
+TEST_F(BuiltApplet, PartialSettingsKeepThePlayersDefaults) {
+    builder::BuildResult b = Build("@DISPLAY {Width = 320, Y = 12, ScreenWidth = 800}\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    EXPECT_EQ(state.displayWidth, 320);
+    EXPECT_EQ(state.displayHeight, 480);
+    EXPECT_EQ(state.displayX, -100000);
+    EXPECT_EQ(state.displayY, 12);
+    EXPECT_EQ(state.appletScreenWidth, 800);
+    EXPECT_EQ(state.appletScreenHeight, -1);  // not set, so the own screen keeps its size
+}
+
+struct BackfillCase {
+    const char* directive;
+    int kind, color, endColor, brush, x, y;
+};
+
+class BuiltBackfill : public BuiltApplet, public ::testing::WithParamInterface<BackfillCase> {};
+
+TEST_P(BuiltBackfill, ReadsBackIntoTheAppletFields) {
+    const BackfillCase& c = GetParam();
+    builder::BuildResult b = Build(std::string("@BACKFILL ") + c.directive + "\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    EXPECT_EQ(state.appletBackfillKind, c.kind);
+    EXPECT_EQ(state.appletBackfillColor, c.color);
+    EXPECT_EQ(state.appletBackfillEndColor, c.endColor);
+    EXPECT_EQ(state.appletBackfillBrush, c.brush);
+    EXPECT_EQ(state.appletPictureX, c.x);
+    EXPECT_EQ(state.appletPictureY, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BuiltBackfill,
+    ::testing::Values(BackfillCase{"{Type = \"Color\", Color = $123456}", 1, 0x123456, -1, 0, -100000, -100000},
+                      BackfillCase{"{Type = \"Gradient\", StartColor = 1, EndColor = $FFFFFF}", 2, 1, 0xFFFFFF, 0,
+                                   -100000, -100000},
+                      BackfillCase{"{Type = \"Texture\", Brush = 9}", 3, -1, -1, 9, -100000, -100000},
+                      BackfillCase{"{Type = \"Picture\", Brush = 4, X = 10, Y = -20, StartColor = 2, EndColor = 3}",
+                                   4, 2, 3, 4, 10, -20}));
+
+// Ranges name files as seen from the main script's directory, wherever
+// the builder was started from.
+TEST_F(BuiltApplet, RangesNameFilesRelativeToTheMainScript) {
+    dir.Write("lib/util.kls", "@INCLUDE \"../top.kls\"\n");
+    dir.Write("top.kls", "z = 3\n");
+    builder::BuildResult b = Build("x = 1\n@INCLUDE \"lib/util.kls\"\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    ASSERT_EQ(Open(b.applet), kOk);
+    std::vector<std::string> names;
+    for (IncludeRange* r = IncludeRanges(); r; r = r->next) names.push_back(r->fileName);
+    EXPECT_EQ(names, (std::vector<std::string>{"main.kls", "lib/util.kls", "lib/../top.kls"}));
 }
 
 TEST_F(BuiltApplet, LabelsSectionHoldsLowerCaseNamesAndIndexes) {
@@ -135,6 +214,25 @@ TEST_F(BuiltApplet, LinkEverythingAlsoCarriesFilesLeftOnDisk) {
     ASSERT_NE(d->next, nullptr);
     EXPECT_STREQ(d->next->fileName, "ESC");  // a key has no file to link
     EXPECT_EQ(d->next->dataSize, 0u);
+}
+
+TEST_F(BuiltApplet, AFileLinkedTwiceIsCarriedOnce) {
+    std::string big(5000, 'P');
+    dir.Write("ship.png", big);
+    builder::BuildResult b = Build("@BRUSH 1, \"ship.png\"\n@SPRITE 2, \"ship.png\", {Frames = 2}\n"
+                                   "@BRUSH 3, \"ship.png\", {Link = False}\n");
+    ASSERT_TRUE(b.ok()) << b.error->Format();
+    EXPECT_LT(b.applet.size(), 2 * big.size());
+    ASSERT_EQ(Open(b.applet), kOk);
+    Declaration* first = Declarations();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    ASSERT_NE(first->next->next, nullptr);
+    EXPECT_EQ(first->next->dataOffset, first->dataOffset);
+    EXPECT_EQ(first->next->dataSize, big.size());
+    EXPECT_STREQ(first->next->fileName, "ship.png");
+    EXPECT_EQ(first->next->next->dataSize, 0u);  // left on disk
+    EXPECT_EQ(std::memcmp(b.applet.data() + first->dataOffset, big.data(), big.size()), 0);
 }
 
 TEST_F(BuiltApplet, CompileErrorsPassThrough) {

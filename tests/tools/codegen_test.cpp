@@ -272,5 +272,29 @@ TEST(Codegen, GenericForPreparesAndLoops) {
     EXPECT_GE(f.registerCount, GetA(f.code[loop]) + 2 + 2 + 3);
 }
 
+// The first round's test costs nothing when start, limit and step are
+// literals, one comparison when only the sign of the step is known, and
+// number conversions only for operands that are not number literals.
+TEST(Codegen, NumericForEntryTestFitsWhatIsKnown) {
+    struct Case {
+        const char* source;
+        int tests, multiplies;
+    };
+    const Case cases[] = {
+        {"For i = 1 To 3\n x = i\nNext\n", 0, 0},
+        {"For i = 5 To 1\n x = i\nNext\n", 0, 0},
+        {"For i = 1 To n\n x = i\nNext\n", 1, 1},
+        {"For i = a To b Step -2\n x = i\nNext\n", 1, 2},
+        {"For i = 1 To 9 Step s\n x = i\nNext\n", 4, 1},
+    };
+    for (const Case& c : cases) {
+        FunctionRecord f = CompileOk(c.source);
+        EXPECT_EQ(Count(f, OP_TEST_LE) + Count(f, OP_TEST_LT), c.tests) << c.source << Listing(f);
+        EXPECT_EQ(Count(f, OP_MUL), c.multiplies) << c.source << Listing(f);
+        EXPECT_EQ(Count(f, OP_NUM_FOR_LOOP), 1) << c.source;
+        EXPECT_EQ(CheckRecord(f), "") << Listing(f);
+    }
+}
+
 }  // namespace
 }  // namespace kal::test

@@ -84,6 +84,18 @@ TEST(Directives, DeclarationsOfAllNineTypes) {
     EXPECT_EQ(decls[8].name, "data/x.txt");
 }
 
+// Options left out take the defaults of the command the declaration calls.
+TEST(Directives, LeftOutOptionsTakeTheCommandsDefaults) {
+    compiler::CompileResult r = CompileSnippet("@SPRITE 1, \"sp.png\", {Width = 16, Height = 16}\n@BRUSH 2, \"b.png\"\n");
+    ASSERT_TRUE(r.ok()) << r.error->Format();
+    const int16_t sprite[6] = {16, 16, 1, 0, 0, 0};  // one frame, frames per row = frames
+    EXPECT_TRUE(std::equal(sprite, sprite + 6, r.applet.declarations[0].record.sprite));
+    const int16_t brush[5] = {0, 0, 0, 0, -1};  // the whole picture, no global alpha
+    EXPECT_TRUE(std::equal(brush, brush + 5, r.applet.declarations[1].record.brush));
+    EXPECT_EQ(r.applet.declarations[1].record.transparency, -1);
+    EXPECT_EQ(r.applet.declarations[1].record.loadAlpha, 0u);
+}
+
 TEST(Directives, LinkedFilesResolveAgainstTheDeclaringFile) {
     compiler::CompileResult r =
         CompileSnippet("@INCLUDE \"sub/inc.kls\"\n", {{"sub/inc.kls", "@BRUSH 1, \"pic.png\"\n"}});

@@ -70,6 +70,16 @@ TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "Division by zero!\nFile: lib.kls (current line: 2 - In function: divide)\n");
 
+    // Started on a path from elsewhere, the box still names the files as
+    // the script's directory sees them.
+    dir.Write("game/lib/maths.kls", "Function half(n)\n  Return n \\ 0\nEndFunction\n");
+    dir.Write("game/start.kls", "@INCLUDE \"lib/maths.kls\"\nFunction go()\n  half(1)\nEndFunction\ngo()\n");
+    r = Kalimbra({"run", dir.File("game/start.kls"), "-QUIET"});
+    EXPECT_EQ(r.err, "Division by zero!\nFile: lib/maths.kls (current line: 2 - In function: half)\n");
+    dir.Write("game/start.kls", "x = 1\ny = x .. {}\n");
+    r = Kalimbra({"run", "game/start.kls", "-QUIET"}, dir.path());
+    EXPECT_EQ(r.err, "Wrong data types for concatenation!\nFile: start.kls (current line: 2)\n");
+
     dir.Write("fine.kls", "Local total = 0\nFor i = 1 To 10\n total = total + i\nNext\n");
     r = Kalimbra({"run", "fine.kls", "-QUIET"}, dir.path());
     EXPECT_EQ(r.exitStatus, 0);

@@ -97,6 +97,25 @@ TEST(Includes, FilesIncludingEachOtherCannotGrowTheWorkWithoutEnd) {
     EXPECT_EQ(r.error->code, 1066);
 }
 
+// Sixteen files may be included one inside the other; a seventeenth level
+// is too deep.
+TEST(Includes, NestUpToSixteenDeep) {
+    auto chain = [](int depth) {
+        std::map<std::string, std::string> files;
+        for (int i = 1; i < depth; ++i) {
+            files["i" + std::to_string(i) + ".kls"] = "@INCLUDE \"i" + std::to_string(i + 1) + ".kls\"\n";
+        }
+        files["i" + std::to_string(depth) + ".kls"] = "x = 1\n";
+        return files;
+    };
+    compiler::CompileResult r = CompileSnippet("@INCLUDE \"i1.kls\"\n", chain(16));
+    EXPECT_TRUE(r.ok()) << r.error->Format();
+    r = CompileSnippet("@INCLUDE \"i1.kls\"\n", chain(17));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->code, 1109);
+    EXPECT_EQ(r.error->file, "i16.kls");
+}
+
 TEST(Includes, MessageNamesTheMissingFile) {
     compiler::CompileResult r = CompileSnippet("@INCLUDE \"gone.kls\"\n");
     ASSERT_FALSE(r.ok());

@@ -64,9 +64,13 @@ const ErrorCase kPlacementErrors[] = {
     {"BreakInFunctionInLoop", "While 1\n f = Function()\n  Break\n EndFunction\nWend\n", 1100, 3},
     {"ContinueOutsideLoop", "Continue\n", 1163, 1},
     {"BreakTooManyLevels", "While 1\n Break 2\nWend\n", 1164, 2},
+    {"BreakHugeLevel", "While 1\n Break 1e300\nWend\n", 1164, 2},
     {"ReturnValueInMainBlock", "Return 1\n", 1018, 1},
     {"ShortIfAcrossLines", "If x Then DebugPrint(1,\n 2)\n", 1271, 1},
     {"DirectiveInsideBlock", "If x\n@VERSION 3, 0\nEndIf\n", 1018, 2},
+    {"LabelInShortIf", "x = 1\nIf x Then Label a\n", 1028, 2},
+    {"DirectiveInShortIf", "If x Then @VERSION 3, 0\n", 1018, 1},
+    {"BareNameBeforeAnotherStatement", "End x = 1\n", 1062, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Placement, CompileErrors, ::testing::ValuesIn(kPlacementErrors),
                          [](const auto& info) { return std::string(info.param.name); });

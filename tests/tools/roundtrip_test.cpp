@@ -61,6 +61,19 @@ const Program kControl[] = {
     {"NumericFor", "For i = 1 To 3\n out(i)\nNext\nFor i = 3 To 1 Step -1\n out(i)\nNext\nFor i = 0 To 1 Step 0.5\n"
                    " out(i)\nNext\nFor i = 5 To 1\n out(\"never\")\nNext\n",
      "1\n2\n3\n3\n2\n1\n0\n0.5\n1\n"},
+    // The first round sees exactly the start value, whatever the step.
+    {"NumericForStartsExactly", "For i = 0.1 To 1 Step 0.7\n out(i = 0.1, i)\nNext\nst = 0.7\n"
+                                "For i = 0.1 To 1 Step st\n out(i = 0.1)\nNext\nst = -0.7\nx = 1\n"
+                                "For i = x To 0 Step st\n out(i = 1)\nNext\n",
+     "1 0.1\n0 0.8\n1\n0\n1\n0\n"},
+    {"NumericForOperandsConvert", "s = \"2\"\nFor i = s To \"3\"\n out(i)\nNext\nFor i = undefined To 1\n out(i)\nNext\n"
+                                  "lim = \"1\"\nst = -1\nFor i = 2 To lim Step st\n out(i)\nNext\n",
+     "2\n3\n0\n1\n2\n1\n"},
+    {"NumericForEntryTests", "For i = 3 To n\n out(\"never\")\nNext\nst = 0\nFor i = 2 To 1 Step st\n out(i)\n"
+                             " If i = 2 Then Break\nNext\nFor i = 1 To 3 Step (-1) ^ 0.5\n out(\"nan\")\nNext\n"
+                             "nan = (-1) ^ 0.5\nFor i = 1 To 3 Step nan\n out(\"nan\")\nNext\n"
+                             "For i = 1 To 1 Step st\n out(\"once\")\n Break\nNext\nFor i = 2 To 3 Step -st\n out(i)\n Break\nNext\n",
+     "2\nonce\n"},
     {"NestedBreakAndContinueLevels", "For i = 1 To 3\n For j = 1 To 3\n  If j = 2 Then Continue 2\n  If i = 3 Then Break 2\n"
                                      "  out(i .. j)\n Next\nNext\nout(\"end\")\n",
      "11\n21\nend\n"},
@@ -74,6 +87,10 @@ const Program kControl[] = {
     {"ColonSeparatesStatements", "a = 1 : b = a : out(a, b)\nIf a Then c = 2 : out(c) : Else out(\"no\")\n"
                                  "t = {v = 7}\nFunction t:get() Return self.v EndFunction\nx = t : out(x:get())\n",
      "1 1\n2\n7\n"},
+    {"BareCallsBeforeClosers", "Function hi()\n out(\"hi\")\nEndFunction\nx = 1\nIf x Then hi Else out(\"no\")\n"
+                               "If Not x Then out(\"no\") Else hi\nIf x Then hi EndIf\ni = 0\n"
+                               "While i < 2 : i = i + 1 : hi Wend\n",
+     "hi\nhi\nhi\nhi\nhi\n"},
     {"BlockScopes", "x = \"global\"\nBlock\n Local x = \"inner\"\n out(x)\nEndBlock\nout(x)\n", "inner\nglobal\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Control, Programs, ::testing::ValuesIn(kControl),

@@ -1,5 +1,6 @@
 #include "builder/builder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -25,13 +26,25 @@ void WriteSettings(applet::AppletWriter& w, const AppletDescription& desc) {
     if (d.fixed) w.ByteSetting(applet::kSectionFixed, *d.fixed);
     if (d.sizeable) w.ByteSetting(applet::kSectionSizeable, *d.sizeable);
     if (d.hideTitleBar) w.ByteSetting(applet::kSectionHideTitleBar, *d.hideTitleBar);
-    if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(0), d.screenHeight.value_or(0));
+    if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(-1), d.screenHeight.value_or(-1));  // -1: not set
     if (d.screenDepth) w.ByteSetting(applet::kSectionScreenDepth, *d.screenDepth);
     if (d.hidePointer) w.ByteSetting(applet::kSectionHidePointer, *d.hidePointer);
     if (d.noModeSwitch) w.ByteSetting(applet::kSectionNoModeSwitch, *d.noModeSwitch);
     for (int i = 0; i < 5; ++i) {
         if (desc.infoSet[i]) w.InfoText(i + 1, desc.info[i]);
     }
+}
+
+// The name an include range carries: the path seen from the main script's
+// directory, so that the player's error box names "game.kls" or
+// "lib/util.kls" however the builder was invoked (and the applet does not
+// carry the author's directories).
+std::string RangeFileName(const std::string& path, const std::string& mainPath) {
+    size_t slash = mainPath.find_last_of('/');
+    if (slash == std::string::npos) return path;
+    std::string dir = mainPath.substr(0, slash + 1);
+    if (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
+    return path;
 }
 
 }  // namespace
@@ -58,12 +71,22 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
     // Names (and the bytes of linked files) of every declaration that has one.
     std::vector<applet::LinkedFile> blocks;
     std::vector<int> blockOf(desc.declarations.size(), -1);
+    std::vector<std::pair<std::string, int>> linkedPaths;  // path of a linked file -> its block
     for (size_t i = 0; i < desc.declarations.size(); ++i) {
         const compiler::DeclarationEntry& d = desc.declarations[i];
         if (d.name.empty()) continue;
+        bool linked = d.link || (linkEverything && d.record.type != applet::DeclType::Key);
+        // A file that several declarations link is carried once.
+        auto same = std::find_if(linkedPaths.begin(), linkedPaths.end(), [&](const auto& p) {
+            return p.first == d.path && blocks[static_cast<size_t>(p.second)].name == d.name;
+        });
+        if (linked && same != linkedPaths.end()) {
+            blockOf[i] = same->second;
+            continue;
+        }
         applet::LinkedFile lf;
         lf.name = d.name;
-        if (d.link || (linkEverything && d.record.type != applet::DeclType::Key)) {
+        if (linked) {
             std::optional<std::vector<uint8_t>> bytes = read(d.path);
             if (!bytes) {
                 compiler::CompileError e;
@@ -78,6 +101,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
             lf.data = std::move(*bytes);
         }
         blockOf[i] = static_cast<int>(blocks.size());
+        if (linked) linkedPaths.emplace_back(d.path, blockOf[i]);
         blocks.push_back(std::move(lf));
     }
 
@@ -102,8 +126,11 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
         w.Declarations(records, desc.versionMajor);
     }
     std::vector<applet::IncludeRangeRecord> ranges;
+    const std::string mainPath = c.main.source.value_or("");
     for (const compiler::LineRange& r : c.sourceMap.ranges()) {
-        ranges.push_back({r.firstLine, r.lastLine, r.sourceStart, r.fileName});
+        std::string name = RangeFileName(r.fileName, mainPath);
+        if (name.size() > compiler::kMaxRangeFileName) name = name.substr(name.size() - compiler::kMaxRangeFileName);
+        ranges.push_back({r.firstLine, r.lastLine, r.sourceStart, name});
     }
     w.IncludeRanges(ranges);
     if (!c.labels.empty()) w.Labels(c.labels);

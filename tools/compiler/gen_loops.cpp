@@ -44,6 +44,17 @@ void CodeGenerator::GenRepeat(const Stmt& s) {
     LeaveBlock();
 }
 
+namespace {
+
+bool IsNumberLiteral(const Expr* e) { return e && e->kind == ExprKind::Number && e->number == e->number; }
+
+}  // namespace
+
+// The loop instruction adds the step before it tests, so the first round is
+// entered by a test of its own: the variable starts at exactly the start
+// value (start - step + step is not always start). Start, limit and step are
+// made numbers first (x * 1 converts nil and numeric strings as the loop
+// instruction does) unless they are number literals.
 void CodeGenerator::GenNumFor(const Stmt& s) {
     BlockScope outer;
     EnterBlock(outer, false);
@@ -54,16 +65,43 @@ void CodeGenerator::GenNumFor(const Stmt& s) {
     for (const ExprPtr& v : s.values) {
         ExpDesc e;
         Gen(*v, e);
+        if (!IsNumberLiteral(v.get())) {
+            fs_->line = s.line;
+            ExpDesc one = ExpDesc::Make(ExpKind::Number);
+            one.nval = 1;
+            CodeArith(*fs_, OP_MUL, e, one);
+        }
         Exp2NextReg(*fs_, e);
     }
-    if (s.values.size() < 3) {
+    const Expr* step = s.values.size() < 3 ? nullptr : s.values[2].get();
+    if (!step) {
         ExpDesc one = ExpDesc::Make(ExpKind::Number);
         one.nval = 1;
         Exp2NextReg(*fs_, one);
     }
     fs_->line = s.line;
-    fs_->CodeABC(OP_SUB, base, base, base + 2);  // the loop adds the step before the first round
-    int prep = fs_->Jump();
+    int exit = kNoJump;
+    auto exitUnless = [&](int op, int b, int c) { fs_->Concat(&exit, fs_->CondJump(op, 0, b, c)); };
+    bool knownStep = !step || IsNumberLiteral(step);
+    bool up = !step || step->number > 0;
+    if (knownStep && IsNumberLiteral(s.values[0].get()) && IsNumberLiteral(s.values[1].get())) {
+        double from = s.values[0]->number, to = s.values[1]->number;
+        if (!(up ? from <= to : from >= to)) exit = fs_->Jump();
+    } else if (knownStep) {
+        if (up) exitUnless(OP_TEST_LE, base, base + 1);
+        else exitUnless(OP_TEST_LE, base + 1, base);
+    } else {
+        ExpDesc zero = ExpDesc::Make(ExpKind::Number);
+        int k0 = Exp2RK(*fs_, zero);
+        int notUp = fs_->CondJump(OP_TEST_LT, 0, k0, base + 2);  // taken unless 0 < step
+        exitUnless(OP_TEST_LE, base, base + 1);
+        int toBody = fs_->Jump();
+        fs_->PatchToHere(notUp);
+        exitUnless(OP_TEST_LE, base + 2, k0);  // a NaN step runs no round
+        exitUnless(OP_TEST_LE, base + 1, base);
+        fs_->FreeExp(zero);
+        fs_->PatchToHere(toBody);
+    }
     fs_->ActivateLocals(3);
     BlockScope loop;
     EnterBlock(loop, true);
@@ -73,8 +111,8 @@ void CodeGenerator::GenNumFor(const Stmt& s) {
     fs_->PatchToHere(loop.continueList);
     // A closure that captured the loop variable keeps this round's value.
     if (outer.upval) fs_->CodeABC(OP_CLOSE_UPVALUES, base, 0, 0);
-    fs_->PatchToHere(prep);
     fs_->LoopBackTo(OP_NUM_FOR_LOOP, base, bodyStart);
+    fs_->PatchToHere(exit);
     LeaveBlock();
     LeaveBlock();
 }

@@ -102,6 +102,9 @@ private:
     std::vector<std::pair<std::string, int>> labelUses_;
 };
 
+// Keywords that end a block (EndIf, Else, Wend, Next, ...).
+bool IsBlockCloser(Tok t);
+
 inline constexpr int kMaxSyntaxLevels = 200;
 inline constexpr size_t kMaxParameters = 200;
 inline constexpr size_t kMaxTableItems = 262000;

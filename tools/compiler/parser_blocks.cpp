@@ -4,9 +4,7 @@
 
 namespace kal::compiler {
 
-namespace {
-
-bool IsCloser(Tok t) {
+bool IsBlockCloser(Tok t) {
     switch (t) {
     case Tok::EndIf: case Tok::Else: case Tok::ElseIf: case Tok::Wend: case Tok::Until: case Tok::Forever:
     case Tok::Next: case Tok::EndFunction: case Tok::EndBlock: case Tok::Case: case Tok::Default:
@@ -16,6 +14,8 @@ bool IsCloser(Tok t) {
         return false;
     }
 }
+
+namespace {
 
 Tok OpenerOf(Tok closer) {
     switch (closer) {
@@ -87,7 +87,7 @@ void Parser::ParseBlock(Block& block, std::initializer_list<Tok> terminators) {
             if (terminators.size() == 0) break;
             FailUnterminated(Tok::Eof);
         }
-        if (IsCloser(tok_.kind)) {
+        if (IsBlockCloser(tok_.kind)) {
             if (contexts_.empty()) Fail(WithoutOpenerCode(tok_.kind));
             FailUnterminated(tok_.kind);
         }
@@ -104,7 +104,9 @@ StmtPtr Parser::ParseIf(int line) {
     first.cond = ParseExpr();
     bool hasThen = Accept(Tok::Then);
     if (hasThen && SameLine() && !Check(Tok::Eof)) {
-        // One-line form: If cond Then statements [Else statements] [EndIf]
+        // One-line form: If cond Then statements [Else statements] [EndIf].
+        // Its statements are inside an If for the placement rules.
+        contexts_.push_back({Tok::If, line});
         ParseShortBody(first.body, line);
         s->clauses.push_back(std::move(first));
         if (SameLine() && Accept(Tok::Else)) {
@@ -114,6 +116,7 @@ StmtPtr Parser::ParseIf(int line) {
             s->clauses.push_back(std::move(other));
         }
         if (SameLine()) Accept(Tok::EndIf);
+        contexts_.pop_back();
         return s;
     }
     contexts_.push_back({Tok::If, line});
@@ -143,7 +146,7 @@ StmtPtr Parser::ParseIf(int line) {
 void Parser::ParseShortBody(Block& block, int ifLine) {
     while (SameLine() && tok_.line == ifLine && !Check(Tok::Else) && !Check(Tok::EndIf)) {
         if (Accept(Tok::Colon)) continue;  // a separator between the statements
-        if (IsCloser(tok_.kind)) Fail(1271);
+        if (IsBlockCloser(tok_.kind)) Fail(1271);
         if (StmtPtr st = ParseStatement()) block.stmts.push_back(std::move(st));
         if (prevLine_ != ifLine) FailAt(1271, ifLine);  // "Short IF statement must be on a single line!"
     }

@@ -269,7 +269,7 @@ void Parser::ParseDirective() {
     } else if (r.type == DeclType::Sprite) {
         r.sprite[0] = s16("width", 0);
         r.sprite[1] = s16("height", 0);
-        r.sprite[2] = s16("frames", 0);
+        r.sprite[2] = s16("frames", 1);  // LoadSprite's own default: one frame
         r.sprite[3] = s16("fpr", 0);
         r.sprite[4] = s16("x", 0);
         r.sprite[5] = s16("y", 0);

@@ -1,5 +1,7 @@
 // Statements other than blocks: declarations, assignments and calls,
 // returns, loop jumps, labels and constants.
+#include <cmath>
+
 #include "compiler/diagnostics.h"
 #include "compiler/parser.h"
 
@@ -117,7 +119,7 @@ StmtPtr Parser::ParseLoopJump(int line, StmtKind kind) {
     StmtPtr s = NewStmt(kind, line);
     if (SameLine() && Check(Tok::Number)) {
         double n = tok_.number;
-        if (n < 1 || n != static_cast<int>(n)) Fail(1164);
+        if (!(n >= 1 && n <= kMaxSyntaxLevels) || n != std::floor(n)) Fail(1164);  // checked before the cast
         s->levels = static_cast<int>(n);
         Advance();
     }
@@ -190,8 +192,9 @@ StmtPtr Parser::ParseExpressionStatement() {
         s->expr = std::move(e);
         return s;
     }
-    // A name alone on its line calls it without arguments ("End").
-    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Index) && !SameLine()) {
+    // A name alone on its line calls it without arguments ("End"); so does
+    // a name right before a block's closer ("If x Then End Else ...").
+    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Index) && (!SameLine() || IsBlockCloser(tok_.kind))) {
         ExprPtr call = NewExpr(ExprKind::Call, e->line);
         call->lhs = std::move(e);
         SetDepth(*call);

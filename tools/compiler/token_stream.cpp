@@ -41,7 +41,8 @@ TokenStream::~TokenStream() = default;
 void TokenStream::Open(const std::string& path) { Push(path, 0, 0); }
 
 void TokenStream::Push(const std::string& path, int compiledBase, int includeLine) {
-    if (frames_.size() >= kMaxIncludeDepth) throw CompileFailure(1109, includeLine);  // "Too many syntax levels!"
+    // The main file and kMaxIncludeDepth files included one inside the other.
+    if (frames_.size() > kMaxIncludeDepth) throw CompileFailure(1109, includeLine);  // "Too many syntax levels!"
     if (++includes_ > kMaxIncludes) throw CompileFailure(1066, includeLine);          // "Internal limit encountered!"
     std::optional<std::string> text = reader_(path);
     if (!text) throw CompileFailure(1025, includeLine, path);
