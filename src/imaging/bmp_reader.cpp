@@ -47,8 +47,9 @@ bool ReadHeaders(FileHandle* f, BmpHeader* h) {
 }
 
 // The palette follows the information header (whose size the file gives;
-// 40 for the common header).
-bool ReadPalette(FileHandle* f, const BmpHeader& h, uint32_t* palette) {
+// 40 for the common header). Entries past the end of the file stay black:
+// small files often hold fewer entries than the colours-used field asks for.
+void ReadPalette(FileHandle* f, const BmpHeader& h, uint32_t* palette) {
     uint32_t entries = h.coloursUsed;
     if (entries == 0) entries = 1u << h.bitCount;
     if (entries > 256) entries = 256;
@@ -57,10 +58,9 @@ bool ReadPalette(FileHandle* f, const BmpHeader& h, uint32_t* palette) {
     FileSeek(f, at, kSeekStart);
     for (uint32_t i = 0; i < entries; ++i) {
         uint8_t e[4];
-        if (FileRead(f, e, 4) != 4) return false;
+        if (FileRead(f, e, 4) != 4) return;
         palette[i] = (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
     }
-    return true;
 }
 
 // Run-length 8-bit data into the index buffer (rows stored bottom first).
@@ -140,7 +140,7 @@ ErrorCode ReadBmp(FileHandle* file, DecodedPicture* out) {
     if (bits <= 8) {
         buf.index = static_cast<uint8_t*>(AllocZeroed(static_cast<size_t>(w) * ht));
         if (!buf.index) return kErrOutOfMemory;
-        if (!ReadPalette(file, h, palette)) return kErrCannotLoadPicture;
+        ReadPalette(file, h, palette);
     }
     FileSeek(file, h.dataOffset, kSeekStart);
     if (rle) {

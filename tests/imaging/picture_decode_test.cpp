@@ -256,6 +256,31 @@ TEST(Bmp, SubBytePixels) {
     EXPECT_EQ(l.pixels, (std::vector<uint32_t>{2, 1, 3}));
 }
 
+TEST(Bmp, PaletteSizeFromTheColoursUsedField) {
+    // Colours used 0 asks for 2, 16 or 256 entries; a small file holds fewer
+    // (the rest of the file, then nothing): the entries that are there are
+    // used and the picture loads.
+    struct Case {
+        const char* name;
+        int bits;
+        Bytes data;
+        std::vector<uint32_t> expected;
+    };
+    const Bytes palette = BmpPalette({0x112233, 0x445566});
+    const Case cases[] = {
+        {"EightBits", 8, {1, 0, 1, 0}, {0x445566, 0x112233, 0x445566}},
+        {"FourBits", 4, {0x10, 0x10, 0, 0}, {0x445566, 0x112233, 0x445566}},
+        {"OneBit", 1, {0xA0, 0, 0, 0}, {0x445566, 0x112233, 0x445566}},
+    };
+    for (const Case& c : cases) {
+        Bytes b = MakeBmp(3, 1, c.bits, 0, palette, c.data);
+        b[46] = b[47] = 0;  // colours used: 0
+        Loaded l = LoadBytes(b);
+        ASSERT_EQ(l.err, kOk) << c.name;
+        EXPECT_EQ(l.pixels, c.expected) << c.name;
+    }
+}
+
 TEST(Bmp, Rle8Escapes) {
     // 4 x 3 picture, rows bottom up.
     const Bytes rle = {
