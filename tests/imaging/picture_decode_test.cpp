@@ -146,6 +146,19 @@ TEST(Ilbm, DeepPicturesAndMaskPlanes) {
     EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x222222, 0x111111, 0x111111, 0x222222}));
 }
 
+TEST(Ilbm, NoPlanesGivesColourZeroEverywhere) {
+    // Zero planes: every index is 0; the mask rows are still read past.
+    for (int masking : {0, 1}) {
+        test::IlbmSpec s;
+        s.width = 5, s.height = 2, s.nPlanes = 0, s.masking = masking;
+        s.cmap = Palette({0x123456, 0xFFFFFF});
+        s.pixels.assign(10, 0);
+        Loaded l = LoadBytes(test::MakeIlbm(s));
+        ASSERT_EQ(l.err, kOk) << masking;
+        EXPECT_EQ(l.pixels, std::vector<uint32_t>(10, 0x123456)) << masking;
+    }
+}
+
 TEST(Ilbm, DamagedFiles) {
     auto base = [] {
         test::IlbmSpec s;
