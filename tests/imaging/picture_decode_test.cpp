@@ -294,6 +294,33 @@ TEST(Bmp, PaletteSizeFromTheColoursUsedField) {
     }
 }
 
+TEST(Bmp, OlderTwelveByteHeader) {
+    // 16-bit width and height, no compression field, palette entries of
+    // three bytes B, G, R right after the header.
+    auto make = [](int bits, const Bytes& palette, const Bytes& data) {
+        Bytes b;
+        PutText(b, "BM");
+        PutLE(b, 26 + static_cast<uint32_t>(palette.size() + data.size()), 4);
+        PutLE(b, 0, 4);
+        PutLE(b, 26 + static_cast<uint32_t>(palette.size()), 4);
+        PutLE(b, 12, 4);
+        PutLE(b, 3, 2);  // width
+        PutLE(b, 2, 2);  // height
+        PutLE(b, 1, 2);
+        PutLE(b, static_cast<uint32_t>(bits), 2);
+        b.insert(b.end(), palette.begin(), palette.end());
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    };
+    const Bytes palette = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44};
+    Loaded l = LoadBytes(make(8, palette, {1, 0, 1, 0, 0, 1, 0, 0}));
+    ASSERT_EQ(l.err, kOk);
+    EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x112233, 0x445566, 0x112233, 0x445566, 0x112233, 0x445566}));
+    l = LoadBytes(make(24, {}, {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 0x30, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(l.err, kOk);
+    EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x102030, 0, 0, 0x010203, 0x040506, 0x070809}));
+}
+
 TEST(Bmp, Rle8Escapes) {
     // 4 x 3 picture, rows bottom up.
     const Bytes rle = {

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"bmp-8bit-rle.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-4bit.bmp", kPicTypeBmp, 0},
                       FixtureCase{"bmp-1bit.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-8bit-v5.bmp", kPicTypeBmp, 0},
                       FixtureCase{"bmp-1bit-v4.bmp", kPicTypeBmp, 0},
-                      FixtureCase{"bmp-4bit-netpbm.bmp", kPicTypeBmp, 0}));
+                      FixtureCase{"bmp-4bit-netpbm.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-8bit-os2.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-24bit-os2.bmp", kPicTypeBmp, 0}));
 INSTANTIATE_TEST_SUITE_P(
     Png, RealFiles,
     ::testing::Values(FixtureCase{"png-rgb.png", kPicTypePng, 0}, FixtureCase{"png-palette.png", kPicTypePng, 0},
