@@ -45,7 +45,7 @@ bool ReadHeaders(FileHandle* f, BmpHeader* h) {
         h->height = static_cast<int16_t>(ReadLE(f, 2));
         ReadLE(f, 2);  // planes
         h->bitCount = ReadLE(f, 2);
-        return f->size >= 14 + kCoreHeaderSize;
+        return static_cast<int64_t>(f->size) >= 14 + int64_t{kCoreHeaderSize};
     }
     h->width = static_cast<int32_t>(ReadLE(f, 4));
     h->height = static_cast<int32_t>(ReadLE(f, 4));
