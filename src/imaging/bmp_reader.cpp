@@ -1,5 +1,6 @@
 // The Windows BMP decoder: bottom-up pictures of 1, 4, 8 (raw or RLE8) and
-// 24 bits per pixel.
+// 24 bits per pixel, with the 40-byte information header or a longer one,
+// and the older 12-byte header.
 #include <cstring>
 
 #include "imaging/picture_decoders.h"
@@ -10,10 +11,15 @@ namespace kal {
 
 namespace {
 
+// The older 12-byte header: 16-bit sizes, no compression or colour
+// counts, palette entries of three bytes.
+constexpr uint32_t kCoreHeaderSize = 12;
+
 struct BmpHeader {
     uint32_t fileSize = 0, dataOffset = 0, headerSize = 0;
     int32_t width = 0, height = 0;
     uint32_t bitCount = 0, compression = 0, coloursUsed = 0;
+    bool core = false;
 };
 
 uint32_t ReadLE(FileHandle* f, int bytes) {
@@ -33,6 +39,14 @@ bool ReadHeaders(FileHandle* f, BmpHeader* h) {
     ReadLE(f, 4);  // reserved
     h->dataOffset = ReadLE(f, 4);
     h->headerSize = ReadLE(f, 4);
+    if (h->headerSize == kCoreHeaderSize) {
+        h->core = true;
+        h->width = static_cast<int16_t>(ReadLE(f, 2));
+        h->height = static_cast<int16_t>(ReadLE(f, 2));
+        ReadLE(f, 2);  // planes
+        h->bitCount = ReadLE(f, 2);
+        return static_cast<int64_t>(f->size) >= 14 + int64_t{kCoreHeaderSize};
+    }
     h->width = static_cast<int32_t>(ReadLE(f, 4));
     h->height = static_cast<int32_t>(ReadLE(f, 4));
     ReadLE(f, 2);  // planes
@@ -47,20 +61,22 @@ bool ReadHeaders(FileHandle* f, BmpHeader* h) {
 }
 
 // The palette follows the information header (whose size the file gives;
-// 40 for the common header).
-bool ReadPalette(FileHandle* f, const BmpHeader& h, uint32_t* palette) {
+// 40 for the common header), entries B, G, R and a spare byte (no spare
+// byte after the 12-byte header). Entries past the end of the file stay black:
+// small files often hold fewer entries than the colours-used field asks for.
+void ReadPalette(FileHandle* f, const BmpHeader& h, uint32_t* palette) {
     uint32_t entries = h.coloursUsed;
     if (entries == 0) entries = 1u << h.bitCount;
     if (entries > 256) entries = 256;
     uint32_t at = 54;
-    if (h.headerSize > 40 && h.headerSize < 0x10000) at = 14 + h.headerSize;
+    if (h.core || (h.headerSize > 40 && h.headerSize < 0x10000)) at = 14 + h.headerSize;
+    const size_t entrySize = h.core ? 3 : 4;
     FileSeek(f, at, kSeekStart);
     for (uint32_t i = 0; i < entries; ++i) {
         uint8_t e[4];
-        if (FileRead(f, e, 4) != 4) return false;
+        if (FileRead(f, e, entrySize) != entrySize) return;
         palette[i] = (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
     }
-    return true;
 }
 
 // Run-length 8-bit data into the index buffer (rows stored bottom first).
@@ -140,7 +156,7 @@ ErrorCode ReadBmp(FileHandle* file, DecodedPicture* out) {
     if (bits <= 8) {
         buf.index = static_cast<uint8_t*>(AllocZeroed(static_cast<size_t>(w) * ht));
         if (!buf.index) return kErrOutOfMemory;
-        if (!ReadPalette(file, h, palette)) return kErrCannotLoadPicture;
+        ReadPalette(file, h, palette);
     }
     FileSeek(file, h.dataOffset, kSeekStart);
     if (rle) {

@@ -12,7 +12,7 @@ struct IlbmPlanes {
     int32_t width = 0, height = 0, nPlanes = 0, rowBytes = 0;
 };
 
-// Bit planes (1..8) to one palette index per pixel (chunky buffer of
+// Bit planes (0..8) to one palette index per pixel (chunky buffer of
 // width x height bytes).
 void PlanarToChunky(const IlbmPlanes& p, uint8_t* chunky);
 // Indices to pixels through a 256-entry palette, plainly or hold-and-modify.

@@ -1,4 +1,4 @@
-// The IFF ILBM decoder: 1..8 planes (plain, extra half-brite, HAM6, HAM8)
+// The IFF ILBM decoder: 0..8 planes (plain, extra half-brite, HAM6, HAM8)
 // and 24-bit pictures, raw or ByteRun1.
 #include <cstring>
 
@@ -68,7 +68,7 @@ ErrorCode ReadIlbm(FileHandle* file, DecodedPicture* out) {
     h.compression = FileReadByte(file);
     if (h.compression < 0) return kErrCannotLoadPicture;  // header cut short
     if (ErrorCode e = CheckPictureSize(h.width, h.height)) return e;
-    if (!((h.nPlanes >= 1 && h.nPlanes <= 8) || h.nPlanes == 24)) return kErrCannotLoadPicture;
+    if (!((h.nPlanes >= 0 && h.nPlanes <= 8) || h.nPlanes == 24)) return kErrCannotLoadPicture;
 
     if (h.nPlanes < 24 && FindIffChunk(file, "CAMG")) {
         ReadU32BE(file);
@@ -85,9 +85,10 @@ ErrorCode ReadIlbm(FileHandle* file, DecodedPicture* out) {
     IlbmBuffers buf;
     const size_t planeSize = static_cast<size_t>(h.height) * rowBytes;
     buf.pixels = AllocPictureStore(h.width, h.height);
-    buf.planes = static_cast<uint8_t*>(AllocZeroed(planeSize * h.nPlanes));
+    // No planes at all: every index is 0, so there is no plane store.
+    if (h.nPlanes > 0) buf.planes = static_cast<uint8_t*>(AllocZeroed(planeSize * h.nPlanes));
     uint8_t* maskRow = static_cast<uint8_t*>(AllocRaw(rowBytes));
-    if (!buf.pixels || !buf.planes || !maskRow) {
+    if (!buf.pixels || (h.nPlanes > 0 && !buf.planes) || !maskRow) {
         FreeMem(maskRow);
         return kErrOutOfMemory;
     }

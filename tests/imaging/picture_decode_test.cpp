@@ -146,6 +146,19 @@ TEST(Ilbm, DeepPicturesAndMaskPlanes) {
     EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x222222, 0x111111, 0x111111, 0x222222}));
 }
 
+TEST(Ilbm, NoPlanesGivesColourZeroEverywhere) {
+    // Zero planes: every index is 0; the mask rows are still read past.
+    for (int masking : {0, 1}) {
+        test::IlbmSpec s;
+        s.width = 5, s.height = 2, s.nPlanes = 0, s.masking = masking;
+        s.cmap = Palette({0x123456, 0xFFFFFF});
+        s.pixels.assign(10, 0);
+        Loaded l = LoadBytes(test::MakeIlbm(s));
+        ASSERT_EQ(l.err, kOk) << masking;
+        EXPECT_EQ(l.pixels, std::vector<uint32_t>(10, 0x123456)) << masking;
+    }
+}
+
 TEST(Ilbm, DamagedFiles) {
     auto base = [] {
         test::IlbmSpec s;
@@ -254,6 +267,58 @@ TEST(Bmp, SubBytePixels) {
     l = LoadBytes(MakeBmp(3, 1, 4, 0, BmpPalette({0x0, 0x1, 0x2, 0x3}), {0x21, 0x30, 0, 0}));
     ASSERT_EQ(l.err, kOk);
     EXPECT_EQ(l.pixels, (std::vector<uint32_t>{2, 1, 3}));
+}
+
+TEST(Bmp, PaletteSizeFromTheColoursUsedField) {
+    // Colours used 0 asks for 2, 16 or 256 entries; a small file holds fewer
+    // (the rest of the file, then nothing): the entries that are there are
+    // used and the picture loads.
+    struct Case {
+        const char* name;
+        int bits;
+        Bytes data;
+        std::vector<uint32_t> expected;
+    };
+    const Bytes palette = BmpPalette({0x112233, 0x445566});
+    const Case cases[] = {
+        {"EightBits", 8, {1, 0, 1, 0}, {0x445566, 0x112233, 0x445566}},
+        {"FourBits", 4, {0x10, 0x10, 0, 0}, {0x445566, 0x112233, 0x445566}},
+        {"OneBit", 1, {0xA0, 0, 0, 0}, {0x445566, 0x112233, 0x445566}},
+    };
+    for (const Case& c : cases) {
+        Bytes b = MakeBmp(3, 1, c.bits, 0, palette, c.data);
+        b[46] = b[47] = 0;  // colours used: 0
+        Loaded l = LoadBytes(b);
+        ASSERT_EQ(l.err, kOk) << c.name;
+        EXPECT_EQ(l.pixels, c.expected) << c.name;
+    }
+}
+
+TEST(Bmp, OlderTwelveByteHeader) {
+    // 16-bit width and height, no compression field, palette entries of
+    // three bytes B, G, R right after the header.
+    auto make = [](int bits, const Bytes& palette, const Bytes& data) {
+        Bytes b;
+        PutText(b, "BM");
+        PutLE(b, 26 + static_cast<uint32_t>(palette.size() + data.size()), 4);
+        PutLE(b, 0, 4);
+        PutLE(b, 26 + static_cast<uint32_t>(palette.size()), 4);
+        PutLE(b, 12, 4);
+        PutLE(b, 3, 2);  // width
+        PutLE(b, 2, 2);  // height
+        PutLE(b, 1, 2);
+        PutLE(b, static_cast<uint32_t>(bits), 2);
+        b.insert(b.end(), palette.begin(), palette.end());
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    };
+    const Bytes palette = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44};
+    Loaded l = LoadBytes(make(8, palette, {1, 0, 1, 0, 0, 1, 0, 0}));
+    ASSERT_EQ(l.err, kOk);
+    EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x112233, 0x445566, 0x112233, 0x445566, 0x112233, 0x445566}));
+    l = LoadBytes(make(24, {}, {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 0x30, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(l.err, kOk);
+    EXPECT_EQ(l.pixels, (std::vector<uint32_t>{0x102030, 0, 0, 0x010203, 0x040506, 0x070809}));
 }
 
 TEST(Bmp, Rle8Escapes) {

@@ -84,12 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"ilbm-64col.iff", kPicTypeIlbm, 0}, FixtureCase{"ilbm-256col.iff", kPicTypeIlbm, 0},
                       FixtureCase{"ilbm-ham6.iff", kPicTypeIlbm, 0, 6}, FixtureCase{"ilbm-ham8.iff", kPicTypeIlbm, 0, 8},
                       FixtureCase{"ilbm-24bit.iff", kPicTypeIlbm, 0},
-                      FixtureCase{"ilbm-24bit-raw.iff", kPicTypeIlbm, 0}));
+                      FixtureCase{"ilbm-24bit-raw.iff", kPicTypeIlbm, 0},
+                      FixtureCase{"ilbm-7planes.iff", kPicTypeIlbm, 0}, FixtureCase{"ilbm-mask.iff", kPicTypeIlbm, 0},
+                      FixtureCase{"ilbm-1px.iff", kPicTypeIlbm, 0}));
 INSTANTIATE_TEST_SUITE_P(
     Bmp, RealFiles,
     ::testing::Values(FixtureCase{"bmp-24bit.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-8bit.bmp", kPicTypeBmp, 0},
                       FixtureCase{"bmp-8bit-rle.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-4bit.bmp", kPicTypeBmp, 0},
-                      FixtureCase{"bmp-1bit.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-8bit-v5.bmp", kPicTypeBmp, 0}));
+                      FixtureCase{"bmp-1bit.bmp", kPicTypeBmp, 0}, FixtureCase{"bmp-8bit-v5.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-1bit-v4.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-4bit-netpbm.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-8bit-os2.bmp", kPicTypeBmp, 0},
+                      FixtureCase{"bmp-24bit-os2.bmp", kPicTypeBmp, 0}));
 INSTANTIATE_TEST_SUITE_P(
     Png, RealFiles,
     ::testing::Values(FixtureCase{"png-rgb.png", kPicTypePng, 0}, FixtureCase{"png-palette.png", kPicTypePng, 0},
