@@ -94,7 +94,7 @@ public:
     virtual ScreenInfo Screen() = 0;
     virtual std::vector<ModeInfo> Modes() = 0;
 
-    virtual ErrorCode OpenWindow(const WindowSpec& spec) = 0;
+    virtual ErrorCode OpenWindow(const WindowSpec& request) = 0;
     virtual void CloseWindow() = 0;
     virtual bool HasWindow() const = 0;
     // The backfill: a window covering the screen beneath the display
@@ -123,10 +123,10 @@ public:
     virtual void GetClientPosition(int* x, int* y) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual Borders GetBorders() = 0;
-    // The frame a window of that spec will get, as far as it is known
+    // The frame a window of that request will get, as far as it is known
     // before the window exists (none where the window system decides).
-    virtual Borders ExpectedBorders(const WindowSpec& spec) {
-        (void)spec;
+    virtual Borders ExpectedBorders(const WindowSpec& request) {
+        (void)request;
         return Borders{};
     }
     virtual void SetTitle(const std::string& title) = 0;
@@ -139,7 +139,7 @@ public:
 
     // Shows a modal message box; the index of the pressed button, or -1
     // when it was closed otherwise.
-    virtual int ShowMessageBox(const MessageBoxSpec& spec) = 0;
+    virtual int ShowMessageBox(const MessageBoxSpec& request) = 0;
 
     // Reads a screen rectangle into pixels (0x00RRGGBB); false when the
     // window system does not allow it.

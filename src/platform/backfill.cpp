@@ -49,21 +49,21 @@ void FillVerticalGradient(uint32_t* pixels, int width, int height, uint32_t star
     }
 }
 
-ErrorCode FillBackfill(const BackfillSpec& spec, int width, int height, std::vector<uint32_t>* out) {
+ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::vector<uint32_t>* out) {
     if (width <= 0 || height <= 0) return kErrOutOfMemory;
     out->assign(static_cast<size_t>(width) * height, 0);
     uint32_t* px = out->data();
     auto solid = [&](int color) { std::fill(out->begin(), out->end(), static_cast<uint32_t>(color) & 0xFFFFFF); };
-    switch (spec.kind) {
+    switch (request.kind) {
         case kBackfillColor:
-            solid(spec.color);
+            solid(request.color);
             return kOk;
         case kBackfillGradient:
-            FillVerticalGradient(px, width, height, static_cast<uint32_t>(spec.color), static_cast<uint32_t>(spec.endColor));
+            FillVerticalGradient(px, width, height, static_cast<uint32_t>(request.color), static_cast<uint32_t>(request.endColor));
             return kOk;
         case kBackfillTexture: {
-            if (!spec.brush || spec.brush->width <= 0 || spec.brush->height <= 0) return 1173;
-            const Bitmap& b = *spec.brush;
+            if (!request.brush || request.brush->width <= 0 || request.brush->height <= 0) return 1173;
+            const Bitmap& b = *request.brush;
             for (int y = 0; y < height; ++y) {
                 const uint32_t* row = BitmapRow(b, y % b.height);
                 for (int x = 0; x < width; ++x) px[static_cast<size_t>(y) * width + x] = row[x % b.width] & 0xFFFFFF;
@@ -71,13 +71,13 @@ ErrorCode FillBackfill(const BackfillSpec& spec, int width, int height, std::vec
             return kOk;
         }
         case kBackfillPicture: {
-            if (!spec.brush) return 1173;
-            if (spec.color == -1) solid(0);
-            else if (spec.endColor != -1)
-                FillVerticalGradient(px, width, height, static_cast<uint32_t>(spec.color), static_cast<uint32_t>(spec.endColor));
-            else solid(spec.color);
-            const Bitmap& b = *spec.brush;
-            Place(b, spec.brushMask, PlaceX(spec.pictureX, b.width, width), PlaceY(spec.pictureY, b.height, height), width,
+            if (!request.brush) return 1173;
+            if (request.color == -1) solid(0);
+            else if (request.endColor != -1)
+                FillVerticalGradient(px, width, height, static_cast<uint32_t>(request.color), static_cast<uint32_t>(request.endColor));
+            else solid(request.color);
+            const Bitmap& b = *request.brush;
+            Place(b, request.brushMask, PlaceX(request.pictureX, b.width, width), PlaceY(request.pictureY, b.height, height), width,
                   height, px);
             return kOk;
         }

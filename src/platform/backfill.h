@@ -28,9 +28,9 @@ struct BackfillSpec {
     int pictureX = -100000, pictureY = -100000;  // kind 4: #CENTER, #LEFT, ... or literal
 };
 
-// Fills width x height pixels (0x00RRGGBB) by the spec. Kinds 3 and 4
+// Fills width x height pixels (0x00RRGGBB) by the request. Kinds 3 and 4
 // without a brush give 1173.
-ErrorCode FillBackfill(const BackfillSpec& spec, int width, int height, std::vector<uint32_t>* out);
+ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::vector<uint32_t>* out);
 
 // Top-to-bottom gradient: row j gets start + j * (end - start) / height per
 // channel (integer arithmetic, truncating).

@@ -37,37 +37,37 @@ int AskMode() {
 // The backfill brush (kinds 3 and 4), loaded from backfillBrushFile when
 // given; 999999 is used while the backfill is made and freed afterwards.
 ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH) {
-    BackfillSpec spec;
-    spec.kind = s->backfillKind;
-    spec.color = s->backfillColor;
-    spec.endColor = s->backfillEndColor;
-    spec.pictureX = s->pictureX;
-    spec.pictureY = s->pictureY;
+    BackfillSpec request;
+    request.kind = s->backfillKind;
+    request.color = s->backfillColor;
+    request.endColor = s->backfillEndColor;
+    request.pictureX = s->pictureX;
+    request.pictureY = s->pictureY;
     const BackfillBrushHooks& hooks = CurrentBackfillBrushHooks();
     bool usedTemporary = false;
     int quiet = GetAttributeInt(L, kAttrQuiet, s->quiet);
     SetAttributes(L, {{kAttrQuiet, 1}});
     ErrorCode e = kOk;
-    if (spec.kind == kBackfillTexture || spec.kind == kBackfillPicture) {
+    if (request.kind == kBackfillTexture || request.kind == kBackfillPicture) {
         int id = s->backfillBrush;
         if (s->backfillBrushFile && hooks.load) {
             e = hooks.load(kBackfillBrushId, s->backfillBrushFile,
-                           spec.kind == kBackfillPicture ? s->pictureTransparency : -1);
+                           request.kind == kBackfillPicture ? s->pictureTransparency : -1);
             id = kBackfillBrushId;
             usedTemporary = e == kOk;
         }
-        if (!e && spec.kind == kBackfillPicture && s->scalePicture && hooks.copy && hooks.scale) {
+        if (!e && request.kind == kBackfillPicture && s->scalePicture && hooks.copy && hooks.scale) {
             if (id != kBackfillBrushId) e = hooks.copy(id, kBackfillBrushId);
             usedTemporary = usedTemporary || e == kOk;
             id = kBackfillBrushId;
             if (!e) e = hooks.scale(id, screenW, screenH);
         }
-        if (!e && !(hooks.find && hooks.find(id, &spec.brush, &spec.brushMask))) {
+        if (!e && !(hooks.find && hooks.find(id, &request.brush, &request.brushMask))) {
             SetErrorArgNumber(id);
             e = 1173;  // "Could not find brush %ld!"
         }
     }
-    if (!e) e = FillBackfill(spec, screenW, screenH, &Display.backfill);
+    if (!e) e = FillBackfill(request, screenW, screenH, &Display.backfill);
     if (!e) {
         Display.backfillWidth = screenW;
         Display.backfillHeight = screenH;

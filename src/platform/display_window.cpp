@@ -45,22 +45,22 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     ScreenInfo screen = b->Screen();
     SetRefreshRate(screen.refresh);
     const PlayerState* s = Display.settings;
-    WindowSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.borderless = Display.borderless;
-    spec.sizeable = Display.sizeable;
-    spec.noMinimise = s && s->noHide;
-    spec.fullScreen = Display.fullScreen;
-    spec.modeSwitch = Display.fullScreen && Display.modeChosen;
-    spec.mode = Display.screenMode;
-    spec.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
-    spec.title = s ? s->title : "KalimbraPlayer";
+    WindowSpec request;
+    request.width = w;
+    request.height = h;
+    request.borderless = Display.borderless;
+    request.sizeable = Display.sizeable;
+    request.noMinimise = s && s->noHide;
+    request.fullScreen = Display.fullScreen;
+    request.modeSwitch = Display.fullScreen && Display.modeChosen;
+    request.mode = Display.screenMode;
+    request.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
+    request.title = s ? s->title : "KalimbraPlayer";
     // A framed window cannot be narrower than its frame's controls; the
     // error names the outer size.
-    Borders frame = b->ExpectedBorders(spec);
+    Borders frame = b->ExpectedBorders(request);
     int outerW = w + frame.left + frame.right, outerH = h + frame.top + frame.bottom;
-    if ((!spec.borderless && !spec.fullScreen && outerW < kMinimumTrackingWidth) || w > kMaximumDisplaySize ||
+    if ((!request.borderless && !request.fullScreen && outerW < kMinimumTrackingWidth) || w > kMaximumDisplaySize ||
         h > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", outerW, outerH);
@@ -74,16 +74,16 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
         Display.settings->displayX = x;
         Display.settings->displayY = y;
     }
-    spec.x = x;
-    spec.y = y;
+    request.x = x;
+    request.y = y;
     if (mask) {
-        spec.shape = ShapeFromMask(*mask, w, h);
+        request.shape = ShapeFromMask(*mask, w, h);
         Display.shaped = true;
     }
-    WindowBorderless = spec.borderless;
-    WindowSizeable = spec.sizeable;
+    WindowBorderless = request.borderless;
+    WindowSizeable = request.sizeable;
     WindowFixed = Display.fixed;
-    if (ErrorCode e = b->OpenWindow(spec)) return e;
+    if (ErrorCode e = b->OpenWindow(request)) return e;
     ResetWindowState();
     Geometry.clientWidth = w;
     Geometry.clientHeight = h;

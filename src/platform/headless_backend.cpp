@@ -81,17 +81,17 @@ std::vector<ModeInfo> HeadlessBackend::Modes() {
     return modes;
 }
 
-ErrorCode HeadlessBackend::OpenWindow(const WindowSpec& spec) {
+ErrorCode HeadlessBackend::OpenWindow(const WindowSpec& request) {
     std::lock_guard<std::mutex> guard(mutex_);
     state_.open = true;
-    state_.spec = spec;
-    state_.shape = spec.shape;
-    state_.clientX = spec.x;
-    state_.clientY = spec.y;
+    state_.request = request;
+    state_.shape = request.shape;
+    state_.clientX = request.x;
+    state_.clientY = request.y;
     state_.minimised = false;
-    state_.width = spec.width;
-    state_.height = spec.height;
-    state_.surface.assign(static_cast<size_t>(spec.width) * spec.height, 0);
+    state_.width = request.width;
+    state_.height = request.height;
+    state_.surface.assign(static_cast<size_t>(request.width) * request.height, 0);
     openedAt_ = ClockMicros();
     return kOk;
 }
@@ -248,8 +248,8 @@ bool HeadlessBackend::NextEvent(InputEvent& ev, bool wait) {
             state_.clientY = ev.y;
             break;
         case InputKind::Resized:
-            state_.spec.width = ev.x;
-            state_.spec.height = ev.y;
+            state_.request.width = ev.x;
+            state_.request.height = ev.y;
             break;
         case InputKind::Minimised: state_.minimised = true; break;
         case InputKind::Restored: state_.minimised = false; break;
@@ -283,19 +283,19 @@ void HeadlessBackend::GetClientPosition(int* x, int* y) {
 
 void HeadlessBackend::SetClientSize(int width, int height) {
     std::lock_guard<std::mutex> guard(mutex_);
-    state_.spec.width = width;
-    state_.spec.height = height;
+    state_.request.width = width;
+    state_.request.height = height;
 }
 
 Borders HeadlessBackend::GetBorders() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!state_.open || state_.spec.borderless || state_.spec.fullScreen) return Borders{};
+    if (!state_.open || state_.request.borderless || state_.request.fullScreen) return Borders{};
     return kFrame;
 }
 
 void HeadlessBackend::SetTitle(const std::string& title) {
     std::lock_guard<std::mutex> guard(mutex_);
-    state_.spec.title = title;
+    state_.request.title = title;
 }
 
 void HeadlessBackend::Minimise() {
@@ -347,13 +347,13 @@ bool HeadlessBackend::ScriptedAnswer(std::string* answer) {
     return true;
 }
 
-int HeadlessBackend::ShowMessageBox(const MessageBoxSpec& spec) {
+int HeadlessBackend::ShowMessageBox(const MessageBoxSpec& request) {
     std::string answer;
     ScriptedAnswer(&answer);
-    std::fprintf(stderr, "[%s] %s\n", spec.title.c_str(), spec.text.c_str());
+    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.text.c_str());
     char* end = nullptr;
     long n = std::strtol(answer.c_str(), &end, 10);
-    if (answer.empty() || *end != '\0' || n < 1 || n > static_cast<long>(spec.buttons.size()))
+    if (answer.empty() || *end != '\0' || n < 1 || n > static_cast<long>(request.buttons.size()))
         return -1;
     return static_cast<int>(n - 1);
 }

@@ -31,7 +31,7 @@ public:
     void Shutdown() override;
     ScreenInfo Screen() override;
     std::vector<ModeInfo> Modes() override;
-    ErrorCode OpenWindow(const WindowSpec& spec) override;
+    ErrorCode OpenWindow(const WindowSpec& request) override;
     void CloseWindow() override;
     bool HasWindow() const override;
     ErrorCode OpenBackfill(const uint32_t* pixels, int width, int height, bool topmost) override;
@@ -46,8 +46,8 @@ public:
     void GetClientPosition(int* x, int* y) override;
     void SetClientSize(int width, int height) override;
     Borders GetBorders() override;
-    Borders ExpectedBorders(const WindowSpec& spec) override {
-        return spec.borderless || spec.fullScreen ? Borders{} : kFrame;
+    Borders ExpectedBorders(const WindowSpec& request) override {
+        return request.borderless || request.fullScreen ? Borders{} : kFrame;
     }
     void SetTitle(const std::string& title) override;
     void Minimise() override;
@@ -56,7 +56,7 @@ public:
     void WarpPointer(int x, int y) override;
     void ShowPointer(bool show) override;
     int CursorSize() override { return 32; }
-    int ShowMessageBox(const MessageBoxSpec& spec) override;
+    int ShowMessageBox(const MessageBoxSpec& request) override;
     // The headless desktop: the backfill where there is one, else a
     // checkerboard of 8-pixel squares in 0x404040 and 0x808080.
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
@@ -66,7 +66,7 @@ public:
     // --- for tests and end-to-end runs (any thread) ---
     struct Snapshot {
         bool open = false;
-        WindowSpec spec;        // as opened, with the current title and size
+        WindowSpec request;        // as opened, with the current title and size
         int clientX = 0, clientY = 0;
         bool minimised = false;
         bool pointerVisible = true;

@@ -32,13 +32,13 @@ Backend* MakeBackend() {
 void ShowErrorMessageBox(const char* title, const char* text, BoxIcon icon) {
     Backend* b = TheBackend();
     if (!b || !b->HasWindowSystem()) return;
-    MessageBoxSpec spec;
-    spec.title = title;
-    spec.text = text;
-    spec.buttons = {"OK"};
-    spec.escapeButton = 0;
-    spec.icon = icon == BoxIcon::Error ? 2 : icon == BoxIcon::Warning ? 3 : 1;
-    b->ShowMessageBox(spec);
+    MessageBoxSpec request;
+    request.title = title;
+    request.text = text;
+    request.buttons = {"OK"};
+    request.escapeButton = 0;
+    request.icon = icon == BoxIcon::Error ? 2 : icon == BoxIcon::Warning ? 3 : 1;
+    b->ShowMessageBox(request);
 }
 
 }  // namespace

@@ -66,17 +66,17 @@ std::vector<std::string> SplitAnswer(const std::string& text) {
 int SystemRequester(const char* title, const char* text, const char* buttons, int kind,
                     int defaultButton, int icon) {
     if (kind < 0 || kind > 4) kind = 4;
-    MessageBoxSpec spec;
-    spec.title = title ? title : "";
-    spec.text = text ? text : "";
-    spec.buttons = RequesterButtons(kind, buttons);
-    spec.icon = icon;
-    int n = static_cast<int>(spec.buttons.size());
-    if (kind == 4) spec.defaultButton = (defaultButton >= 1 && defaultButton <= n) ? defaultButton - 1 : 0;
-    else spec.defaultButton = (defaultButton == 2 || defaultButton == 3) && defaultButton <= n ? defaultButton - 1 : 0;
-    spec.escapeButton = kind == 0 ? 1 : kind == 2 ? 2 : kind == 3 ? 0 : -1;
+    MessageBoxSpec request;
+    request.title = title ? title : "";
+    request.text = text ? text : "";
+    request.buttons = RequesterButtons(kind, buttons);
+    request.icon = icon;
+    int n = static_cast<int>(request.buttons.size());
+    if (kind == 4) request.defaultButton = (defaultButton >= 1 && defaultButton <= n) ? defaultButton - 1 : 0;
+    else request.defaultButton = (defaultButton == 2 || defaultButton == 3) && defaultButton <= n ? defaultButton - 1 : 0;
+    request.escapeButton = kind == 0 ? 1 : kind == 2 ? 2 : kind == 3 ? 0 : -1;
     RequesterGuard open;
-    int pressed = TheBackend()->ShowMessageBox(spec);
+    int pressed = TheBackend()->ShowMessageBox(request);
     return SystemRequesterResult(kind, pressed, n);
 }
 

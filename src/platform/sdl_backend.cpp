@@ -164,24 +164,24 @@ bool SdlBackend::GrabScreen(int x, int y, int width, int height, uint32_t* pixel
     return driver && std::strcmp(driver, "x11") == 0 && GrabX11Screen(x, y, width, height, pixels);
 }
 
-int SdlBackend::ShowMessageBox(const MessageBoxSpec& spec) {
+int SdlBackend::ShowMessageBox(const MessageBoxSpec& request) {
     // The window system's box, on the main thread (see sdl_message_box.h);
     // the desktop's dialog program where it cannot be shown.
     int pressed = kMessageBoxUnavailable;
-    RunOnMain([&] { pressed = ShowSdlMessageBox(spec, window_); });
+    RunOnMain([&] { pressed = ShowSdlMessageBox(request, window_); });
     if (pressed != kMessageBoxUnavailable) return pressed;
     DialogRequest r;
     r.kind = DialogRequest::Message;
-    r.title = spec.title;
-    r.text = spec.text;
-    r.buttons = spec.buttons;
-    r.icon = spec.icon;
+    r.title = request.title;
+    r.text = request.text;
+    r.buttons = request.buttons;
+    r.icon = request.icon;
     std::string path;
     DialogProgram program = FindDialogProgram(&path);
     if (program == DialogProgram::None) {
         std::fprintf(stderr, "No message box can be shown (%s) and no dialog program (zenity or kdialog) "
                              "is installed: the message \"%s\" counts as closed\n",
-                     SDL_GetError(), spec.title.c_str());
+                     SDL_GetError(), request.title.c_str());
         return -1;
     }
     std::vector<std::string> argv{path};

@@ -28,7 +28,7 @@ public:
     void Shutdown() override;
     ScreenInfo Screen() override;
     std::vector<ModeInfo> Modes() override;
-    ErrorCode OpenWindow(const WindowSpec& spec) override;
+    ErrorCode OpenWindow(const WindowSpec& request) override;
     void CloseWindow() override;
     bool HasWindow() const override { return window_ != nullptr; }
     ErrorCode OpenBackfill(const uint32_t* pixels, int width, int height, bool topmost) override;
@@ -50,7 +50,7 @@ public:
     void WarpPointer(int x, int y) override;
     void ShowPointer(bool show) override;
     int CursorSize() override { return 32; }
-    int ShowMessageBox(const MessageBoxSpec& spec) override;
+    int ShowMessageBox(const MessageBoxSpec& request) override;
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
 
 private:

@@ -36,23 +36,23 @@ SDL_Surface* ShapeSurface(const std::vector<uint8_t>& shape, int w, int h, int s
 
 }  // namespace
 
-ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
+ErrorCode SdlBackend::OpenWindow(const WindowSpec& request) {
     CloseWindow();
-    const std::string title = ToWindowSystemText(spec.title);
-    fullScreen_ = spec.fullScreen;
+    const std::string title = ToWindowSystemText(request.title);
+    fullScreen_ = request.fullScreen;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
-    if (spec.sizeable && !spec.fullScreen) flags |= SDL_WINDOW_RESIZABLE;
-    if (spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    int w = spec.width * scale_, h = spec.height * scale_;
-    bool wantShape = !spec.shape.empty() && !spec.fullScreen;
+    if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (request.sizeable && !request.fullScreen) flags |= SDL_WINDOW_RESIZABLE;
+    if (request.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    int w = request.width * scale_, h = request.height * scale_;
+    bool wantShape = !request.shape.empty() && !request.fullScreen;
     if (wantShape) {
-        window_ = SDL_CreateShapedWindow(title.c_str(), spec.x, spec.y, w, h, flags);
+        window_ = SDL_CreateShapedWindow(title.c_str(), request.x, request.y, w, h, flags);
         shaped_ = window_ != nullptr;
     }
-    int x = spec.x, y = spec.y;
-    if (!window_ && spec.fullScreen) {
-        flags |= (spec.modeSwitch && modeSwitchAllowed_) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = request.x, y = request.y;
+    if (!window_ && request.fullScreen) {
+        flags |= (request.modeSwitch && modeSwitchAllowed_) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Created over the whole screen, so that it covers it also where
         // no window manager makes it full screen.
         SDL_Rect bounds;
@@ -69,29 +69,29 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& spec) {
         std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
         return 1010;  // "Unable to open window!"
     }
-    if (spec.fullScreen && spec.modeSwitch && modeSwitchAllowed_) {
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, spec.mode.width, spec.mode.height, 0, nullptr};
+    if (request.fullScreen && request.modeSwitch && modeSwitchAllowed_) {
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, request.mode.width, request.mode.height, 0, nullptr};
         SDL_DisplayMode got;
         if (SDL_GetClosestDisplayMode(0, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) != 0) {
             CloseWindow();
             return 1004;  // "Error opening screen!"
         }
     }
-    if (shaped_ && !SetShape(spec.shape, spec.width, spec.height)) {
+    if (shaped_ && !SetShape(request.shape, request.width, request.height)) {
         std::fprintf(stderr, "This window system cannot shape windows (%s); the display stays rectangular\n",
                      SDL_GetError());
         SDL_DestroyWindow(window_);
         shaped_ = false;
-        window_ = SDL_CreateWindow(title.c_str(), spec.x, spec.y, w, h, flags);
+        window_ = SDL_CreateWindow(title.c_str(), request.x, request.y, w, h, flags);
         if (!window_) return 1010;
     }
     renderer_ = MakeRenderer(window_, vsync_);
-    if (!renderer_ || !MakeTexture(spec.width, spec.height)) {
+    if (!renderer_ || !MakeTexture(request.width, request.height)) {
         std::fprintf(stderr, "Cannot draw into the window: %s\n", SDL_GetError());
         CloseWindow();
         return 1010;
     }
-    if (spec.fullScreen && !backfillPixels_.empty())
+    if (request.fullScreen && !backfillPixels_.empty())
         backdrop_ = StaticTexture(renderer_, backfillPixels_.data(), backfillW_, backfillH_);
     minimised_ = false;
     SDL_ShowWindow(window_);

@@ -7,24 +7,24 @@
 
 namespace kal {
 
-int ShowSdlMessageBox(const MessageBoxSpec& spec, SDL_Window* parent) {
-    int n = static_cast<int>(spec.buttons.size());
+int ShowSdlMessageBox(const MessageBoxSpec& request, SDL_Window* parent) {
+    int n = static_cast<int>(request.buttons.size());
     if (n == 0) return kMessageBoxUnavailable;
     std::vector<std::string> labels;
     labels.reserve(n);
-    for (const std::string& b : spec.buttons) labels.push_back(ToWindowSystemText(b));
+    for (const std::string& b : request.buttons) labels.push_back(ToWindowSystemText(b));
     std::vector<SDL_MessageBoxButtonData> buttons(n);
     for (int i = 0; i < n; ++i) {
         buttons[i].buttonid = i;
         buttons[i].text = labels[i].c_str();
         buttons[i].flags = 0;
-        if (i == spec.defaultButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (i == spec.escapeButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        if (i == request.defaultButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == request.escapeButton) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     }
-    std::string title = ToWindowSystemText(spec.title), text = ToWindowSystemText(spec.text);
+    std::string title = ToWindowSystemText(request.title), text = ToWindowSystemText(request.text);
     Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    flags |= spec.icon == 2 ? SDL_MESSAGEBOX_ERROR : spec.icon == 3 ? SDL_MESSAGEBOX_WARNING
-             : spec.icon >= 1 && spec.icon <= 4 ? SDL_MESSAGEBOX_INFORMATION : 0;
+    flags |= request.icon == 2 ? SDL_MESSAGEBOX_ERROR : request.icon == 3 ? SDL_MESSAGEBOX_WARNING
+             : request.icon >= 1 && request.icon <= 4 ? SDL_MESSAGEBOX_INFORMATION : 0;
     SDL_MessageBoxData data{};
     data.flags = flags;
     data.window = parent;

@@ -15,6 +15,6 @@ namespace kal {
 // box was closed otherwise, or kMessageBoxUnavailable when the window
 // system could not show it.
 inline constexpr int kMessageBoxUnavailable = -2;
-int ShowSdlMessageBox(const MessageBoxSpec& spec, SDL_Window* parent);
+int ShowSdlMessageBox(const MessageBoxSpec& request, SDL_Window* parent);
 
 }  // namespace kal

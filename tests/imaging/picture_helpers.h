@@ -34,6 +34,6 @@ struct IlbmSpec {
 };
 // A FORM ILBM with BMHD, CAMG, CMAP and BODY; the mask plane (masking 1)
 // is filled with 0xFF bytes.
-std::vector<uint8_t> MakeIlbm(const IlbmSpec& spec);
+std::vector<uint8_t> MakeIlbm(const IlbmSpec& request);
 
 }  // namespace kal::test

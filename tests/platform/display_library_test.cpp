@@ -97,17 +97,17 @@ TEST_F(DisplayCommands, MoveDisplayResolvesPositionsAgainstTheScreen) {
     EXPECT_EQ(DisplayAttribute(9), 768 - outerH - 20);
     HeadlessBackend::Snapshot shot = backend->Take();
     EXPECT_EQ(shot.clientX, 1024 - outerW + f.left);
-    EXPECT_EQ(shot.spec.width, 200);  // the size stays
+    EXPECT_EQ(shot.request.width, 200);  // the size stays
 }
 
 TEST_F(DisplayCommands, SetTitleKeepsAtMost255Characters) {
     std::string ok(255, 't');
     ASSERT_EQ(AsScript([&](ScriptState*) { return SetDisplayTitle(ok.c_str(), ok.size()); }), kOk);
-    EXPECT_EQ(backend->Take().spec.title, ok);
+    EXPECT_EQ(backend->Take().request.title, ok);
     EXPECT_EQ(std::string(state->title), ok);
     std::string tooLong(256, 'x');
     EXPECT_EQ(AsScript([&](ScriptState*) { return SetDisplayTitle(tooLong.c_str(), tooLong.size()); }), 1055);
-    EXPECT_EQ(backend->Take().spec.title, ok);
+    EXPECT_EQ(backend->Take().request.title, ok);
 }
 
 TEST_F(DisplayCommands, ScriptCallsTheCommandsByTheirLowerCaseNames) {
@@ -130,7 +130,7 @@ TEST_F(DisplayCommands, ScriptCallsTheCommandsByTheirLowerCaseNames) {
     HeadlessBackend::Snapshot shot = backend->Take();
     EXPECT_EQ(shot.width, 400);
     EXPECT_EQ(shot.height, 50);
-    EXPECT_EQ(shot.spec.title, "Hello");
+    EXPECT_EQ(shot.request.title, "Hello");
     EXPECT_EQ(DisplayAttribute(8), 10);
     EXPECT_EQ(DisplayAttribute(9), 20);
 }

@@ -33,9 +33,9 @@ TEST_F(Display_, OpensAWindowOfThePictureSizeFilledWithTheDisplayColour) {
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 240);
     EXPECT_TRUE(AllPixels(shot.surface, 0x336699));
-    EXPECT_EQ(shot.spec.title, "My applet");
-    EXPECT_FALSE(shot.spec.borderless);
-    EXPECT_FALSE(shot.spec.fullScreen);
+    EXPECT_EQ(shot.request.title, "My applet");
+    EXPECT_FALSE(shot.request.borderless);
+    EXPECT_FALSE(shot.request.fullScreen);
     EXPECT_TRUE(shot.backfill.empty());
     // Centred on the 1024x768 screen as an outer window with its frame.
     const Borders f = HeadlessBackend::kFrame;
@@ -65,7 +65,7 @@ TEST_F(Display_, PositionsUseTheSpecialValuesAgainstTheScreen) {
     state->displayY = -70000 + 5;   // #TOP + 5
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     HeadlessBackend::Snapshot shot = backend->Take();
-    EXPECT_TRUE(shot.spec.borderless);
+    EXPECT_TRUE(shot.request.borderless);
     EXPECT_EQ(shot.clientX, 1024 - 200 - 10);
     EXPECT_EQ(shot.clientY, 5);
 }
@@ -78,8 +78,8 @@ TEST_F(Display_, FakeFullScreenIsABorderlessWindowOnABlackBackfill) {
     state->hidePointer = 1;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     HeadlessBackend::Snapshot shot = backend->Take();
-    EXPECT_TRUE(shot.spec.borderless);
-    EXPECT_FALSE(shot.spec.fullScreen);
+    EXPECT_TRUE(shot.request.borderless);
+    EXPECT_FALSE(shot.request.fullScreen);
     EXPECT_EQ(shot.backfillWidth, 1024);
     EXPECT_EQ(shot.backfillHeight, 768);
     EXPECT_TRUE(AllPixels(shot.backfill, 0));
@@ -94,15 +94,15 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     state->displayHeight = 480;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     HeadlessBackend::Snapshot shot = backend->Take();
-    EXPECT_TRUE(shot.spec.fullScreen);
+    EXPECT_TRUE(shot.request.fullScreen);
     EXPECT_EQ(shot.width, 640);  // the script keeps its own display size
     EXPECT_EQ(shot.backfillWidth, 1024);
     // The smallest mode that holds the picture (the pretended screen has
     // 1024x768, 800x600 and 640x480).
-    EXPECT_TRUE(shot.spec.modeSwitch);
-    EXPECT_EQ(shot.spec.mode.width, 640);
-    EXPECT_EQ(shot.spec.mode.height, 480);
-    EXPECT_EQ(shot.spec.mode.depth, 32);
+    EXPECT_TRUE(shot.request.modeSwitch);
+    EXPECT_EQ(shot.request.mode.width, 640);
+    EXPECT_EQ(shot.request.mode.height, 480);
+    EXPECT_EQ(shot.request.mode.depth, 32);
     CloseDisplay();
     FreeAllBGPics();
 
@@ -111,8 +111,8 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     state->displayHeight = 480;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     shot = backend->Take();
-    EXPECT_EQ(shot.spec.mode.width, 800);
-    EXPECT_EQ(shot.spec.mode.height, 600);
+    EXPECT_EQ(shot.request.mode.width, 800);
+    EXPECT_EQ(shot.request.mode.height, 600);
     CloseDisplay();
     FreeAllBGPics();
 
@@ -143,7 +143,7 @@ TEST_F(Display_, GradientBackfillAndDesktopPictureRules) {
     // The desktop display shows the screen in a borderless window.
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     shot = backend->Take();
-    EXPECT_TRUE(shot.spec.borderless);
+    EXPECT_TRUE(shot.request.borderless);
     EXPECT_EQ(shot.width, 1024);
     EXPECT_EQ(shot.height, 768);
     EXPECT_EQ(shot.surface[0], 0x404040u);  // the headless desktop's checkerboard
@@ -216,7 +216,7 @@ TEST_F(Display_, PresentsFromTheScriptThreadAndResizes) {
     // The resized picture fills the window again (the present was on the
     // window only, not on the picture).
     EXPECT_TRUE(AllPixels(shot.surface, 0x000080));
-    EXPECT_EQ(shot.spec.width, 240);
+    EXPECT_EQ(shot.request.width, 240);
     const Borders f = HeadlessBackend::kFrame;
     EXPECT_EQ(shot.clientX, (1024 - 240 - f.left - f.right) / 2 + f.left);
     EXPECT_EQ(FindBGPic(1)->width, 240);
