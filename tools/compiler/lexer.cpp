@@ -300,16 +300,15 @@ int Lexer::LexEscape(int quoteLine) {
     return 0;
 }
 
-Token Lexer::LexString() {
-    int quoteLine = compiledLine();
+std::string Lexer::LexQuoted(char quote, int quoteLine) {
     ++pos_;
     std::string bytes;
     for (;;) {
         int c = Peek();
         if (c == -1 || c == '\n') throw CompileFailure(1006, quoteLine);
-        if (c == '"') {
+        if (c == quote) {
             ++pos_;
-            break;
+            return bytes;
         }
         if (c == '\\') {
             bytes.push_back(static_cast<char>(LexEscape(quoteLine)));
@@ -318,31 +317,19 @@ Token Lexer::LexString() {
             ++pos_;
         }
     }
+}
+
+Token Lexer::LexString() {
+    int quoteLine = compiledLine();
     Token t;
     t.kind = Tok::String;
     t.line = quoteLine;
-    t.text = std::move(bytes);
+    t.text = LexQuoted('"', quoteLine);
     return t;
 }
 
 Token Lexer::LexCharacter() {
-    int quoteLine = compiledLine();
-    ++pos_;
-    std::string bytes;
-    for (;;) {
-        int c = Peek();
-        if (c == -1 || c == '\n') throw CompileFailure(1006, quoteLine);
-        if (c == '\'') {
-            ++pos_;
-            break;
-        }
-        if (c == '\\') {
-            bytes.push_back(static_cast<char>(LexEscape(quoteLine)));
-        } else {
-            bytes.push_back(static_cast<char>(c));
-            ++pos_;
-        }
-    }
+    std::string bytes = LexQuoted('\'', compiledLine());
     if (bytes.empty()) Fail(1113);
     if (bytes.size() > 1) Fail(1112);
     return MakeNumber(static_cast<unsigned char>(bytes[0]));

@@ -36,6 +36,8 @@ private:
     Token LexNumber();
     Token LexHex(size_t digitsStart);
     Token LexBinary();
+    // The bytes between a quote and its partner, escapes resolved.
+    std::string LexQuoted(char quote, int quoteLine);
     Token LexString();
     Token LexCharacter();
     int LexEscape(int quoteLine);
