@@ -87,8 +87,12 @@ public:
     virtual const char* Name() const = 0;
 
     virtual ErrorCode Init() = 0;
-    // False when nothing can be shown to a person (headless).
-    virtual bool HasWindowSystem() const { return true; }
+    // False when nothing can be shown to a person (headless, or no display
+    // reachable).
+    virtual bool HasWindowSystem() { return true; }
+    // Called before the display opens: an error (with its explanation on
+    // standard error) when windows cannot be shown.
+    virtual ErrorCode CheckDisplay() { return kOk; }
     virtual void Shutdown() = 0;
 
     virtual ScreenInfo Screen() = 0;

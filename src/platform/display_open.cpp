@@ -97,6 +97,7 @@ void RegisterPreloadFinisher(PreloadFinisher fn) { Finishers().push_back(fn); }
 
 ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     RegisterRelease(ReleaseStage::Display, CloseDisplay);
+    if (ErrorCode e = TheBackend()->CheckDisplay()) return e;
     Display = DisplayState{};
     Display.settings = s;
     ResolveDisplaySettings(s, AskMode);

@@ -27,7 +27,7 @@ public:
     HeadlessBackend();
     const char* Name() const override { return "headless"; }
     ErrorCode Init() override;
-    bool HasWindowSystem() const override { return false; }
+    bool HasWindowSystem() override { return false; }
     void Shutdown() override;
     ScreenInfo Screen() override;
     std::vector<ModeInfo> Modes() override;

@@ -15,7 +15,8 @@ struct ScriptState;
 
 // Chooses the backend (KALIMBRA_BACKEND), reaches the window system,
 // starts the clock and the timer thread, installs the message box as the
-// error box. Errors: 1010 (no display reachable), 1000.
+// error box. A display that cannot be reached is only an error when the
+// display opens (Backend::CheckDisplay). Errors: 1010 (unknown backend), 1000.
 ErrorCode InitPlatform();
 void ShutdownPlatform();
 

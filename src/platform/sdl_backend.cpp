@@ -43,24 +43,52 @@ ErrorCode SdlBackend::Init() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Cannot reach a display: %s\n"
-                     "(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
-                     SDL_GetError());
-        return 1010;  // "Unable to open window!"
+    return kOk;
+}
+
+// The window system is reached on first need, so that the steps before the
+// display opens (a missing applet, a command export, a bare player) work
+// without one; the display then fails with the reason (CheckDisplay).
+bool SdlBackend::EnsureVideo() {
+    if (videoTried_) return inited_;
+    videoTried_ = true;
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    // Nothing to connect to: asking SDL would only have its drivers
+    // complain on standard error.
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR")) {
+        unreachable_ = "No display is reachable (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
     }
-    inited_ = true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        unreachable_ = std::string("Cannot reach a display: ") + SDL_GetError();
+        return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
         std::strcmp(driver, "evdev") == 0) {
-        std::fprintf(stderr, "No display is reachable (video driver \"%s\" shows nothing)\n"
-                     "(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
-                     driver ? driver : "none");
-        return 1010;
+        unreachable_ = std::string("No display is reachable (video driver \"") + (driver ? driver : "none") +
+                       "\" shows nothing)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
     }
     wakeType_ = SDL_RegisterEvents(1);
-    if (wakeType_ == static_cast<Uint32>(-1)) return kErrOutOfMemory;
-    return kOk;
+    if (wakeType_ == static_cast<Uint32>(-1)) {
+        unreachable_ = "SDL has no event type left for its wake-ups";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    inited_ = true;
+    return true;
+}
+
+ErrorCode SdlBackend::CheckDisplay() {
+    if (EnsureVideo()) return kOk;
+    std::fprintf(stderr, "%s\n(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
+                 unreachable_.c_str());
+    return 1010;  // "Unable to open window!"
 }
 
 void SdlBackend::Shutdown() {
@@ -68,10 +96,12 @@ void SdlBackend::Shutdown() {
     CloseBackfill();
     if (inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     inited_ = false;
+    videoTried_ = false;
 }
 
 ScreenInfo SdlBackend::Screen() {
     ScreenInfo s;
+    if (!EnsureVideo()) return s;
     SDL_DisplayMode mode;
     int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
     if (index < 0) index = 0;
@@ -86,7 +116,7 @@ ScreenInfo SdlBackend::Screen() {
 
 std::vector<ModeInfo> SdlBackend::Modes() {
     std::vector<ModeInfo> modes;
-    int n = SDL_GetNumDisplayModes(0);
+    int n = EnsureVideo() ? SDL_GetNumDisplayModes(0) : 0;
     for (int i = 0; i < n; ++i) {
         SDL_DisplayMode m;
         if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
@@ -102,6 +132,7 @@ std::vector<ModeInfo> SdlBackend::Modes() {
 
 void SdlBackend::PostWake() {
     // Further requests merge into the one already on its way.
+    if (!inited_) return;
     if (wakePending_.exchange(true)) return;
     SDL_Event e;
     SDL_zero(e);

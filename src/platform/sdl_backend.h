@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -25,6 +26,8 @@ class SdlBackend : public Backend {
 public:
     const char* Name() const override { return "sdl"; }
     ErrorCode Init() override;
+    bool HasWindowSystem() override { return EnsureVideo(); }
+    ErrorCode CheckDisplay() override;
     void Shutdown() override;
     ScreenInfo Screen() override;
     std::vector<ModeInfo> Modes() override;
@@ -54,6 +57,7 @@ public:
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
 
 private:
+    bool EnsureVideo();
     void Translate(const SDL_Event& e, InputEvent& ev);
     void TranslateWindowEvent(const SDL_WindowEvent& w, InputEvent& ev);
     void PointToDisplay(int wx, int wy, int* dx, int* dy);
@@ -77,6 +81,9 @@ private:
     std::vector<uint32_t> backfillPixels_;
     int backfillW_ = 0, backfillH_ = 0;
 
+    // Why no display can be used, said when the display is to open.
+    std::string unreachable_;
+    bool videoTried_ = false;
     Uint32 wakeType_ = 0;
     std::atomic<bool> wakePending_{false};
     int scale_ = 1;

@@ -8,7 +8,7 @@ namespace kal {
 void SdlBackend::WaitInput(InputEvent& ev) {
     SDL_Event e;
     ev = InputEvent{};
-    if (SDL_WaitEvent(&e) == 0) {
+    if (!inited_ || SDL_WaitEvent(&e) == 0) {
         ev.kind = InputKind::Wake;  // an error; let the loop look around
         return;
     }
@@ -18,7 +18,7 @@ void SdlBackend::WaitInput(InputEvent& ev) {
 bool SdlBackend::PollInput(InputEvent& ev) {
     SDL_Event e;
     ev = InputEvent{};
-    if (!SDL_PollEvent(&e)) return false;
+    if (!inited_ || !SDL_PollEvent(&e)) return false;
     Translate(e, ev);
     return true;
 }

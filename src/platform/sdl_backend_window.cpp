@@ -38,6 +38,7 @@ SDL_Surface* ShapeSurface(const std::vector<uint8_t>& shape, int w, int h, int s
 
 ErrorCode SdlBackend::OpenWindow(const WindowSpec& request) {
     CloseWindow();
+    if (ErrorCode e = CheckDisplay()) return e;
     const std::string title = ToWindowSystemText(request.title);
     fullScreen_ = request.fullScreen;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -122,6 +123,7 @@ void SdlBackend::CloseWindow() {
 
 ErrorCode SdlBackend::OpenBackfill(const uint32_t* pixels, int width, int height, bool topmost) {
     CloseBackfill();
+    if (ErrorCode e = CheckDisplay()) return e;
     backfillPixels_.assign(pixels, pixels + static_cast<size_t>(width) * height);
     backfillW_ = width;
     backfillH_ = height;

@@ -95,6 +95,26 @@ TEST(PlayerDisplay, ScriptErrorStillGoesToStandardError) {
     EXPECT_NE(r.err.find("ChangeDisplaySize"), std::string::npos) << r.err;
 }
 
+// Start-up needs no display until the display opens: a bare player and a
+// missing applet behave as anywhere; an applet ends with the reason.
+TEST(PlayerDisplay, WithoutAReachableDisplayOnlyTheDisplayFails) {
+    TempDir dir;
+    std::string applet = WriteApplet(dir, 160, 120, 0, kLoopForever);
+    const std::vector<std::string> noDisplay = {"KALIMBRA_BACKEND=sdl", "SDL_VIDEODRIVER=offscreen"};
+    ProcessResult bare = RunProcess({BinPath("kalimbra-player")}, {dir.path(), noDisplay, {}, 60});
+    EXPECT_EQ(bare.exitStatus, 0);
+    EXPECT_EQ(bare.out + bare.err, "");
+    ProcessResult missing = RunProcess({BinPath("kalimbra-player"), "nothere.kla"}, {dir.path(), noDisplay, {}, 60});
+    EXPECT_EQ(missing.exitStatus, 0);
+    EXPECT_NE(missing.err.find("File nothere.kla does not exist!"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("display"), std::string::npos) << missing.err;
+    ProcessResult shown = RunProcess({BinPath("kalimbra-player"), applet}, {dir.path(), noDisplay, {}, 60});
+    EXPECT_EQ(shown.exitStatus, 0);
+    EXPECT_FALSE(shown.timedOut);
+    EXPECT_NE(shown.err.find("No display is reachable"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("Unable to open window!"), std::string::npos) << shown.err;
+}
+
 TEST(PlayerDisplay, RealWindowShowsTheAppletAndItsCloseButtonEndsThePlayer) {
     XvfbSession x(800, 600);
     if (!x.Ok()) GTEST_SKIP() << "Xvfb cannot be started";

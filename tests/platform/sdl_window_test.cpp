@@ -245,14 +245,22 @@ namespace kal::test {
 namespace {
 
 // Without a reachable display SDL would fall back to an invisible window;
-// the player says so instead of running unseen.
-TEST(SdlWithoutDisplay, IsAnErrorWithAMessage) {
+// the player says so when the display is to open instead of running
+// unseen. Start-up before that works without one.
+TEST(SdlWithoutDisplay, IsAnErrorWithAMessageWhenTheDisplayOpens) {
     const char* drivers[] = {"offscreen", "dummy"};
     for (const char* driver : drivers) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         SetBackend(new SdlBackend());
         testing::internal::CaptureStderr();
-        EXPECT_EQ(InitPlatform(), 1010) << driver;
+        EXPECT_EQ(InitPlatform(), kOk) << driver;
+        EXPECT_FALSE(TheBackend()->HasWindowSystem()) << driver;
+        EXPECT_EQ(TheBackend()->CheckDisplay(), 1010) << driver;
+        WindowSpec request;
+        request.width = 64;
+        request.height = 48;
+        EXPECT_EQ(TheBackend()->OpenWindow(request), 1010) << driver;
+        EXPECT_FALSE(TheBackend()->HasWindow());
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("No display is reachable"), std::string::npos) << err;
         ShutdownPlatform();

@@ -26,8 +26,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     int outPipe[2], errPipe[2], inPipe[2];
     if (pipe(outPipe) || pipe(errPipe) || pipe(inPipe)) return result;
 
+    // The extra entries replace inherited ones of the same name (a
+    // program sees the first of duplicates).
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        bool replaced = false;
+        for (const auto& extra : options.env) replaced = replaced || nameOf(extra) == nameOf(entry);
+        if (!replaced) envStore.push_back(entry);
+    }
     for (const auto& e : options.env) envStore.push_back(e);
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
