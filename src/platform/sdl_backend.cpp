@@ -30,6 +30,11 @@ bool EnvIs(const char* name, const char* value) {
     return v && std::strcmp(v, value) == 0;
 }
 
+bool EnvUnset(const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+}
+
 }  // namespace
 
 ErrorCode SdlBackend::Init() {
@@ -52,13 +57,10 @@ ErrorCode SdlBackend::Init() {
 bool SdlBackend::EnsureVideo() {
     if (videoTried_) return inited_;
     videoTried_ = true;
-    auto unset = [](const char* name) {
-        const char* v = std::getenv(name);
-        return !v || !*v;
-    };
     // Nothing to connect to: asking SDL would only have its drivers
     // complain on standard error.
-    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR")) {
+    if (EnvUnset("SDL_VIDEODRIVER") && EnvUnset("DISPLAY") && EnvUnset("WAYLAND_DISPLAY") &&
+        EnvUnset("XDG_RUNTIME_DIR")) {
         unreachable_ = "No display is reachable (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
