@@ -34,10 +34,10 @@ void BM_PresentFullFrames(benchmark::State& st) {
     }
     auto ps = std::make_unique<PlayerState>();
     SetPlayerDefaults(ps.get());
-    ps->quiet = 1;
+    ps->quiet = true;
     ps->displayWidth = 1920;
     ps->displayHeight = 1080;
-    ps->borderless = 1;
+    ps->borderless = true;
     ScriptState* L = OpenState();
     if (OpenDisplay(L, ps.get()) != kOk) {
         st.SkipWithError("the display did not open");

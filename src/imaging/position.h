@@ -1,21 +1,13 @@
-// Position constants of Display-type commands (#CENTER, #LEFT, ...), each
-// accepting an offset of up to 4999 either way.
+// Resolving the position constants of Display-type commands (#CENTER,
+// #LEFT, ..., each accepting an offset of up to 4999 either way) into
+// coordinates.
 #pragma once
 
 #include <cstdint>
 
-namespace kal {
+#include "format/settings_kinds.h"  // the position constants
 
-inline constexpr int32_t kPosCenter = -100000;
-inline constexpr int32_t kPosLeft = -90000;
-inline constexpr int32_t kPosRight = -80000;
-inline constexpr int32_t kPosTop = -70000;
-inline constexpr int32_t kPosBottom = -60000;
-inline constexpr int32_t kPosLeftOut = -50000;
-inline constexpr int32_t kPosRightOut = -40000;
-inline constexpr int32_t kPosTopOut = -30000;
-inline constexpr int32_t kPosBottomOut = -20000;
-inline constexpr int32_t kPosOffsetRange = 4999;
+namespace kal {
 
 // Turns a horizontal (vertical) position constant into a coordinate for an
 // object of the given size in an area of the given size. areaSize 0 = the

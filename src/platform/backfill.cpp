@@ -55,13 +55,13 @@ ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::
     uint32_t* px = out->data();
     auto solid = [&](int color) { std::fill(out->begin(), out->end(), static_cast<uint32_t>(color) & 0xFFFFFF); };
     switch (request.kind) {
-        case kBackfillColor:
+        case BackfillKind::Color:
             solid(request.color);
             return kOk;
-        case kBackfillGradient:
+        case BackfillKind::Gradient:
             FillVerticalGradient(px, width, height, static_cast<uint32_t>(request.color), static_cast<uint32_t>(request.endColor));
             return kOk;
-        case kBackfillTexture: {
+        case BackfillKind::Texture: {
             if (!request.brush || request.brush->width <= 0 || request.brush->height <= 0) return 1173;
             const Bitmap& b = *request.brush;
             for (int y = 0; y < height; ++y) {
@@ -70,7 +70,7 @@ ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::
             }
             return kOk;
         }
-        case kBackfillPicture: {
+        case BackfillKind::Picture: {
             if (!request.brush) return 1173;
             if (request.color == -1) solid(0);
             else if (request.endColor != -1)

@@ -6,26 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "format/settings_kinds.h"
 #include "imaging/bitmap.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
 
-enum BackfillKind : int {
-    kBackfillNone = 0,
-    kBackfillColor = 1,
-    kBackfillGradient = 2,
-    kBackfillTexture = 3,
-    kBackfillPicture = 4,
-};
-
 struct BackfillSpec {
-    int kind = kBackfillNone;
+    BackfillKind kind = BackfillKind::None;
     int color = -1;       // colour, or the gradient's start colour
     int endColor = -1;    // the gradient's end colour
     const Bitmap* brush = nullptr;  // kinds 3 and 4
     const Mask* brushMask = nullptr;
-    int pictureX = -100000, pictureY = -100000;  // kind 4: #CENTER, #LEFT, ... or literal
+    int pictureX = kPosCenter, pictureY = kPosCenter;  // kind 4: #CENTER, #LEFT, ... or literal
 };
 
 // Fills width x height pixels (0x00RRGGBB) by the request. Kinds 3 and 4

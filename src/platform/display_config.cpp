@@ -5,91 +5,104 @@ namespace kal {
 namespace {
 
 void FullScreenLook(PlayerState* s) {
-    s->backfillKind = 1;
+    s->backfillKind = BackfillKind::Color;
     s->backfillColor = 0;
-    s->hideTitleBar = 1;
-    s->borderless = 1;
-    s->fixed = 1;
+    s->hideTitleBar = true;
+    s->borderless = true;
+    s->fixed = true;
 }
 
-void Override(int& field, int appletValue) {
-    if (appletValue != -1) field = appletValue;
+void Override(bool& field, SwitchOverride applet) {
+    if (applet != SwitchOverride::NotGiven) field = applet == SwitchOverride::On;
 }
 
-}  // namespace
+// The display mode requester's buttons: 1 full screen (best fit), 2
+// windowed, 3 or closed: full screen with manual choice.
+DisplayModeKind AskedKind(int button) {
+    if (button == 1) return DisplayModeKind::FullScreen;
+    if (button == 2) return DisplayModeKind::Window;
+    return DisplayModeKind::FullScreenManual;
+}
 
-void ResolveDisplaySettings(PlayerState* s, const AskDisplayMode& ask) {
-    if (s->appletDisplayMode != 0) s->displayModeKind = s->appletDisplayMode;
-    if (s->displayModeKind == 3) {
-        int button = ask ? ask() : 0;
-        s->displayModeKind = button == 1 ? 2 : button == 2 ? 1 : 4;
-    }
+void ApplyModeKind(PlayerState* s) {
     switch (s->displayModeKind) {
-        case 1:
-            s->bestFit = 0;
+        case DisplayModeKind::Window:
+            s->bestFit = false;
             s->modeId = -1;
-            s->fixed = 0;
-            s->windowed = 1;
+            s->fixed = false;
+            s->windowed = true;
             break;
-        case 2:
-            if (s->modeId == -1) s->bestFit = 1;
+        case DisplayModeKind::FullScreen:
+            if (s->modeId == -1) s->bestFit = true;
             FullScreenLook(s);
-            s->windowed = 0;
+            s->windowed = false;
             break;
-        case 4:
+        case DisplayModeKind::FullScreenManual:
             s->modeId = -1;
-            s->bestFit = 0;
+            s->bestFit = false;
             FullScreenLook(s);
-            s->windowed = 0;
+            s->windowed = false;
             break;
-        case 5:
-            s->windowed = 0;
+        case DisplayModeKind::OwnScreen:
+            s->windowed = false;
             if (s->appletScreenWidth != -1 && s->appletScreenHeight != -1) {
                 s->screenWidth = s->appletScreenWidth;
                 s->screenHeight = s->appletScreenHeight;
             }
             if (s->appletScreenDepth != -1) s->depth = s->appletScreenDepth;
             break;
-        case 6:
+        case DisplayModeKind::FakeFullScreen:
             FullScreenLook(s);
-            s->windowed = 1;
+            s->windowed = true;
             break;
         default:
             break;
     }
-    Override(s->borderless, s->appletBorderless);
-    Override(s->sizeable, s->appletSizeable);
-    Override(s->fixed, s->appletFixed);
-    Override(s->hideTitleBar, s->appletHideTitleBar);
-    Override(s->hidePointer, s->appletHidePointer);
-    Override(s->noModeSwitch, s->appletNoModeSwitch);
+}
+
+void ApplyAppletBackfill(PlayerState* s) {
     switch (s->appletBackfillKind) {
-        case 0: break;
-        case 1:
-            s->backfillKind = 1;
+        case BackfillKind::None: break;
+        case BackfillKind::Color:
+            s->backfillKind = BackfillKind::Color;
             s->backfillColor = s->appletBackfillColor;
             break;
-        case 2:
-            s->backfillKind = 2;
+        case BackfillKind::Gradient:
+            s->backfillKind = BackfillKind::Gradient;
             s->backfillColor = s->appletBackfillColor;
             s->backfillEndColor = s->appletBackfillEndColor;
             break;
-        case 3:
-            s->backfillKind = 3;
+        case BackfillKind::Texture:
+            s->backfillKind = BackfillKind::Texture;
             s->backfillBrush = s->appletBackfillBrush;
             break;
-        case 4:
-            s->backfillKind = 4;
+        case BackfillKind::Picture:
+            s->backfillKind = BackfillKind::Picture;
             s->backfillBrush = s->appletBackfillBrush;
             s->pictureX = s->appletPictureX;
             s->pictureY = s->appletPictureY;
             s->backfillColor = s->appletBackfillColor;
             s->backfillEndColor = s->appletBackfillEndColor;
             break;
-        default:
+        default:  // an unknown kind is kept; it fills nothing
             s->backfillKind = s->appletBackfillKind;
             break;
     }
+}
+
+}  // namespace
+
+void ResolveDisplaySettings(PlayerState* s, const AskDisplayMode& ask) {
+    if (s->appletDisplayMode != DisplayModeKind::AsConfigured) s->displayModeKind = s->appletDisplayMode;
+    if (s->displayModeKind == DisplayModeKind::Ask) s->displayModeKind = AskedKind(ask ? ask() : 0);
+    ApplyModeKind(s);
+    Override(s->borderless, s->appletBorderless);
+    Override(s->sizeable, s->appletSizeable);
+    Override(s->fixed, s->appletFixed);
+    Override(s->hideTitleBar, s->appletHideTitleBar);
+    Override(s->hidePointer, s->appletHidePointer);
+    Override(s->noModeSwitch, s->appletNoModeSwitch);
+    ApplyAppletBackfill(s);
 }
 
 ScreenChoice ChooseScreenMode(const PlayerState& s, int picW, int picH, int frameW, int frameH,

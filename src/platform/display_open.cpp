@@ -34,7 +34,7 @@ int AskMode() {
                            "Full screen (best fit)|Windowed|Full screen (manual select)", 4, 1, 0);
 }
 
-// The backfill brush (kinds 3 and 4), loaded from backfillBrushFile when
+// The backfill brush (texture and picture), loaded from backfillBrushFile when
 // given; 999999 is used while the backfill is made and freed afterwards.
 ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH) {
     BackfillSpec request;
@@ -48,15 +48,15 @@ ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH
     int quiet = GetAttributeInt(L, kAttrQuiet, s->quiet);
     SetAttributes(L, {{kAttrQuiet, 1}});
     ErrorCode e = kOk;
-    if (request.kind == kBackfillTexture || request.kind == kBackfillPicture) {
+    if (request.kind == BackfillKind::Texture || request.kind == BackfillKind::Picture) {
         int id = s->backfillBrush;
         if (s->backfillBrushFile && hooks.load) {
             e = hooks.load(kBackfillBrushId, s->backfillBrushFile,
-                           request.kind == kBackfillPicture ? s->pictureTransparency : -1);
+                           request.kind == BackfillKind::Picture ? s->pictureTransparency : -1);
             id = kBackfillBrushId;
             usedTemporary = e == kOk;
         }
-        if (!e && request.kind == kBackfillPicture && s->scalePicture && hooks.copy && hooks.scale) {
+        if (!e && request.kind == BackfillKind::Picture && s->scalePicture && hooks.copy && hooks.scale) {
             if (id != kBackfillBrushId) e = hooks.copy(id, kBackfillBrushId);
             usedTemporary = usedTemporary || e == kOk;
             id = kBackfillBrushId;
@@ -101,7 +101,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     Display = DisplayState{};
     Display.settings = s;
     ResolveDisplaySettings(s, AskMode);
-    Display.desktop = s->desktopDisplay != 0;
+    Display.desktop = s->desktopDisplay;
 
     BGPic* pic = FindBGPic(1);
     if (pic && Display.desktop) return 1086;
@@ -111,16 +111,16 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
         pic = FindBGPic(1);
     }
     if (Display.desktop) {
-        s->borderless = 1;
-        s->windowed = 1;
-        s->fixed = 1;
-        s->sizeable = 0;
+        s->borderless = true;
+        s->windowed = true;
+        s->fixed = true;
+        s->sizeable = false;
     }
-    Display.windowed = s->windowed != 0;
+    Display.windowed = s->windowed;
     Display.fullScreen = !Display.windowed;
     Display.borderless = s->borderless || s->hideTitleBar || Display.fullScreen;
-    Display.sizeable = s->sizeable != 0;
-    Display.fixed = s->fixed != 0;
+    Display.sizeable = s->sizeable;
+    Display.fixed = s->fixed;
 
     Backend* b = TheBackend();
     int screenW, screenH;
@@ -137,7 +137,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     for (PreloadFinisher f : Finishers())
         if (ErrorCode e = f()) return e;
     if (ErrorCode e = FinishPreloadedBGPics()) return e;
-    if (s->backfillKind != 0 && !Display.desktop)
+    if (s->backfillKind != BackfillKind::None && !Display.desktop)
         if (ErrorCode e = BuildBackfill(L, s, screenW, screenH)) return e;
     ProgressDone();
     SetAttributes(L, {{kAttrQuiet, 1}});
@@ -161,7 +161,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     PresentBitmap(Display.background, 0, 0, 0, 0, Display.width, Display.height);
 
     SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextLeftMargin, 0}, {kAttrTextRightMargin, pic->width - 1}});
-    if (s->hidePointer && (!Display.windowed || s->displayModeKind == 6)) ShowSystemPointer(false);
+    if (s->hidePointer && (!Display.windowed || s->displayModeKind == DisplayModeKind::FakeFullScreen)) ShowSystemPointer(false);
     return kOk;
 }
 

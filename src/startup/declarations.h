@@ -4,16 +4,13 @@
 
 #include <cstdint>
 
-namespace kal {
+#include "format/settings_kinds.h"
 
-enum DeclarationType : int {
-    kDeclBGPic = 0, kDeclBrush, kDeclAnim, kDeclMusic, kDeclSample, kDeclButton, kDeclKey,
-    kDeclSprite, kDeclFile,
-};
+namespace kal {
 
 struct Declaration {
     Declaration* next = nullptr;
-    int type = 0;
+    DeclarationType type = DeclarationType::BGPic;
     uint32_t id = 0;
     char* fileName = nullptr;  // heap text, NUL-terminated; null when nameLength is 0
     uint32_t nameOffset = 0;

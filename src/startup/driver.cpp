@@ -76,7 +76,7 @@ ErrorCode InitPlayer(const uint8_t marker[kMarkerSize], PlayerState* state, Scri
     FreeOptionValues(&values);
     if (e) return e;
 
-    if (state->appletOffset != 0) state->quiet = 1;
+    if (state->appletOffset != 0) state->quiet = true;
     SetAttributes(L, {{kAttrQuiet, state->quiet}});
     if (ErrorCode q = AllocateEventQueue()) return q;
 

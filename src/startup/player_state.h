@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include "format/settings_kinds.h"
 
 namespace kal {
 
@@ -14,73 +17,77 @@ struct CustomArgument {
     char* value = nullptr;  // heap copy, or null
 };
 
-inline constexpr int kNoPosition = -100000;  // "not given" for window and picture positions
 inline constexpr uint32_t kNoApplet = 0xDEADC0DE;
 
+// Allocated zero-filled by PlayerMain (so every member is trivial and zero
+// is a valid value of each); SetPlayerDefaults then sets the defaults.
 struct PlayerState {
     char scriptPath[1024];
     char programPath[1024];
     char compileTarget[1024];
     int modeId;
-    int windowed;
-    int displayModeKind;   // 0 as configured, 1 window, 2 full screen, 3 ask, 4 manual, 5 own screen, 6 fake full screen
-    int borderless;
-    int sizeable;
-    int fixed;
-    int backfillKind;      // 0 none, 1 colour, 2 gradient, 3 texture, 4 picture
+    bool windowed;
+    DisplayModeKind displayModeKind;
+    bool borderless;
+    bool sizeable;
+    bool fixed;
+    BackfillKind backfillKind;
     int backfillColor;
     int backfillEndColor;
     int pictureX;
     int pictureY;
-    int hideTitleBar;
+    bool hideTitleBar;
     int backfillBrush;
-    int appletBorderless;
-    int appletSizeable;
-    int appletFixed;
-    int appletBackfillKind;
+    // The applet's settings (sections 16..25); they override the command
+    // line when the display opens.
+    SwitchOverride appletBorderless;
+    SwitchOverride appletSizeable;
+    SwitchOverride appletFixed;
+    BackfillKind appletBackfillKind;  // None: not given
     int appletBackfillColor;
     int appletBackfillEndColor;
     int appletPictureX;
     int appletPictureY;
-    int appletHideTitleBar;
+    SwitchOverride appletHideTitleBar;
     int appletBackfillBrush;
-    int appletScreenWidth;
+    int appletScreenWidth;   // -1: not given
     int appletScreenHeight;
     int appletScreenDepth;
-    int appletHidePointer;
-    int appletDisplayMode;
-    int appletNoModeSwitch;
-    int bestFit;
-    int scalePicture;
+    SwitchOverride appletHidePointer;
+    DisplayModeKind appletDisplayMode;  // AsConfigured: not given
+    SwitchOverride appletNoModeSwitch;
+    bool bestFit;
+    bool scalePicture;
     int pictureTransparency;
     char* backfillBrushFile;
     int depth;
     char title[256];
-    int desktopDisplay;
-    int quiet;
-    int noSound;
+    bool desktopDisplay;
+    bool quiet;
+    bool noSound;
     int masterVolume;
     int displayWidth;
     int displayHeight;
     int displayColor;
     int displayX;
     int displayY;
-    int isApplet;
-    int compileRequested;
-    int exeType;
+    bool isApplet;
+    bool compileRequested;
+    ExeType exeType;
     uint8_t* bytecode;
     uint32_t bytecodeSize;
     char errorText[2048];
     uint32_t appletOffset;
     char infoText[5][256];
-    int exportCommands;
-    int noHide;
+    bool exportCommands;
+    bool noHide;
     int screenWidth;
     int screenHeight;
-    int hidePointer;
-    int noModeSwitch;
+    bool hidePointer;
+    bool noModeSwitch;
     CustomArgument* customArguments;
 };
+static_assert(std::is_trivially_default_constructible_v<PlayerState>, "PlayerMain allocates it zero-filled");
 
 // The defaults InitPlayer sets before the command line is applied.
 void SetPlayerDefaults(PlayerState* s);

@@ -16,7 +16,9 @@
 namespace kal {
 namespace {
 
-bool IsPictureDeclaration(const Declaration* d) { return d->type == kDeclBrush || d->type == kDeclSprite; }
+bool IsPictureDeclaration(const Declaration* d) {
+    return d->type == DeclarationType::Brush || d->type == DeclarationType::Sprite;
+}
 
 CommandField Number(const char* name, double value) { return {name, false, value, {}}; }
 CommandField Text(const char* name, const char* value) { return {name, true, 0, value}; }
@@ -25,13 +27,13 @@ CommandField Text(const char* name, const char* value) { return {name, true, 0, 
 CommandArg Options(const Declaration& d) {
     std::vector<CommandField> f;
     const char* file = d.fileName ? d.fileName : "";
-    if (d.type == kDeclAnim) {
+    if (d.type == DeclarationType::Anim) {
         f.push_back(Number("fromdisk", d.animFromDisk));
         f.push_back(Number("loadalpha", d.loadAlpha));
         if (d.transparency != -1) f.push_back(Number("transparency", d.transparency));
         return CommandArg::Table(std::move(f));
     }
-    bool brush = d.type == kDeclBrush;
+    bool brush = d.type == DeclarationType::Brush;
     f.push_back(Number("width", brush ? d.brush[0] : d.sprite[0]));
     f.push_back(Number("height", brush ? d.brush[1] : d.sprite[1]));
     f.push_back(Number("x", brush ? d.brush[2] : d.sprite[4]));
@@ -51,17 +53,17 @@ CommandArg Options(const Declaration& d) {
     return CommandArg::Table(std::move(f));
 }
 
-const char* CommandName(int type) {
+const char* CommandName(DeclarationType type) {
     switch (type) {
-    case kDeclBGPic: return "LoadBGPic";
-    case kDeclBrush: return "LoadBrush";
-    case kDeclAnim: return "LoadAnim";
-    case kDeclMusic: return "OpenMusic";
-    case kDeclSample: return "LoadSample";
-    case kDeclButton: return "CreateButton";
-    case kDeclKey: return "CreateKeyDown";
-    case kDeclSprite: return "LoadSprite";
-    case kDeclFile: return "OpenFile";
+    case DeclarationType::BGPic: return "LoadBGPic";
+    case DeclarationType::Brush: return "LoadBrush";
+    case DeclarationType::Anim: return "LoadAnim";
+    case DeclarationType::Music: return "OpenMusic";
+    case DeclarationType::Sample: return "LoadSample";
+    case DeclarationType::Button: return "CreateButton";
+    case DeclarationType::Key: return "CreateKeyDown";
+    case DeclarationType::Sprite: return "LoadSprite";
+    case DeclarationType::File: return "OpenFile";
     default: return nullptr;
     }
 }
@@ -69,18 +71,18 @@ const char* CommandName(int type) {
 // The arguments of the command a declaration becomes.
 std::vector<CommandArg> Arguments(const Declaration& d, const std::string& file) {
     std::vector<CommandArg> args{CommandArg::Signed(int32_t(d.id))};
-    if (d.type == kDeclButton) {
+    if (d.type == DeclarationType::Button) {
         for (int16_t v : d.button) args.push_back(CommandArg::Signed(v));
         return args;
     }
     // A key is the declared text itself, never a linked file.
-    args.push_back(CommandArg::Text(d.type == kDeclKey ? (d.fileName ? d.fileName : "") : file));
+    args.push_back(CommandArg::Text(d.type == DeclarationType::Key ? (d.fileName ? d.fileName : "") : file));
     switch (d.type) {
-    case kDeclBGPic: args.push_back(CommandArg::Unsigned(uint32_t(d.transparency))); break;
-    case kDeclBrush:
-    case kDeclAnim:
-    case kDeclSprite: args.push_back(Options(d)); break;
-    case kDeclFile: args.push_back(CommandArg::Signed(1005)); break;  // #MODE_READ
+    case DeclarationType::BGPic: args.push_back(CommandArg::Unsigned(uint32_t(d.transparency))); break;
+    case DeclarationType::Brush:
+    case DeclarationType::Anim:
+    case DeclarationType::Sprite: args.push_back(Options(d)); break;
+    case DeclarationType::File: args.push_back(CommandArg::Signed(1005)); break;  // #MODE_READ
     default: break;
     }
     return args;
@@ -118,7 +120,7 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         CurrentLine = int(d->line);
         const char* command = CommandName(d->type);
         if (!command) continue;
-        if (d->type != kDeclButton) SetCurrentCommand(command);
+        if (d->type != DeclarationType::Button) SetCurrentCommand(command);
         ErrorCode code = CallCommand(L, command, Arguments(*d, DeclarationFileArgument(*d, *state)));
         if (code) {
             // An argument error raised inside the command names the line of
@@ -126,7 +128,7 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
             CurrentLine = int(d->line);
             return code;
         }
-        if (d->type != kDeclButton) SetCurrentCommand("----");
+        if (d->type != DeclarationType::Button) SetCurrentCommand("----");
     }
     FreeDeclarations();
     CurrentLine = savedLine;

@@ -90,17 +90,18 @@ ErrorCode ReadDeclarations(SectionInput& in, int versionMajor) {
     for (uint32_t i = 0; i < count; ++i) {
         auto* d = new (std::nothrow) Declaration();
         if (!d) return kErrOutOfMemory;
-        uint8_t type = 0;
-        bool ok = in.U8(type) && in.U32(d->id) && in.U32(d->nameOffset) && in.U32(d->nameLength) &&
+        uint8_t typeByte = 0;
+        bool ok = in.U8(typeByte) && in.U32(d->id) && in.U32(d->nameOffset) && in.U32(d->nameLength) &&
                   in.U32(d->dataOffset) && in.U32(d->dataSize) && in.S32(d->transparency) &&
                   in.U32(d->loadAlpha) && in.U32(d->line);
+        const auto type = DeclarationType(typeByte);
         d->type = type;
-        if (ok && type == kDeclBrush)
+        if (ok && type == DeclarationType::Brush)
             for (int16_t& v : d->brush) ok = ok && in.S16(v);
-        if (ok && type == kDeclAnim && versionMajor >= 3) ok = in.U8(d->animFromDisk);
-        if (ok && type == kDeclButton)
+        if (ok && type == DeclarationType::Anim && versionMajor >= 3) ok = in.U8(d->animFromDisk);
+        if (ok && type == DeclarationType::Button)
             for (int16_t& v : d->button) ok = ok && in.S16(v);
-        if (ok && type == kDeclSprite)
+        if (ok && type == DeclarationType::Sprite)
             for (int16_t& v : d->sprite) ok = ok && in.S16(v);
         AppendDeclaration(d);  // owned by the list from here on, also on failure
         if (!ok) return kErrUnexpectedEof;
@@ -141,13 +142,13 @@ ErrorCode ReadLabels(SectionInput& in, ScriptState* L) {
 ErrorCode ReadBackfill(SectionInput& in, PlayerState* s) {
     uint8_t kind;
     if (!in.U8(kind)) return kErrUnexpectedEof;
-    s->appletBackfillKind = kind;
+    s->appletBackfillKind = BackfillKind(kind);  // other kinds carry no values
     bool ok = true;
-    switch (kind) {
-    case 1: ok = in.S32(s->appletBackfillColor); break;
-    case 2: ok = in.S32(s->appletBackfillColor) && in.S32(s->appletBackfillEndColor); break;
-    case 3: ok = in.S32(s->appletBackfillBrush); break;
-    case 4:
+    switch (s->appletBackfillKind) {
+    case BackfillKind::Color: ok = in.S32(s->appletBackfillColor); break;
+    case BackfillKind::Gradient: ok = in.S32(s->appletBackfillColor) && in.S32(s->appletBackfillEndColor); break;
+    case BackfillKind::Texture: ok = in.S32(s->appletBackfillBrush); break;
+    case BackfillKind::Picture:
         ok = in.S32(s->appletBackfillBrush) && in.S32(s->appletPictureX) && in.S32(s->appletPictureY) &&
              in.S32(s->appletBackfillColor) && in.S32(s->appletBackfillEndColor);
         break;
@@ -177,19 +178,34 @@ ErrorCode CheckVersion(uint8_t major, uint8_t minor) {
     return kOk;
 }
 
-// One byte-sized applet override (kinds 16, 18..21, 23..25).
-int* ByteField(PlayerState* s, uint8_t kind) {
+// The applet's switch a one-byte section sets, null for other kinds.
+SwitchOverride* SwitchField(PlayerState* s, SectionKind kind) {
     switch (kind) {
-    case 16: return &s->appletDisplayMode;
-    case 18: return &s->appletBorderless;
-    case 19: return &s->appletFixed;
-    case 20: return &s->appletSizeable;
-    case 21: return &s->appletHideTitleBar;
-    case 23: return &s->appletScreenDepth;
-    case 24: return &s->appletHidePointer;
-    case 25: return &s->appletNoModeSwitch;
+    case SectionKind::Borderless: return &s->appletBorderless;
+    case SectionKind::Fixed: return &s->appletFixed;
+    case SectionKind::Sizeable: return &s->appletSizeable;
+    case SectionKind::HideTitleBar: return &s->appletHideTitleBar;
+    case SectionKind::HidePointer: return &s->appletHidePointer;
+    case SectionKind::NoModeSwitch: return &s->appletNoModeSwitch;
     default: return nullptr;
     }
+}
+
+// The one-byte sections: the display mode, the screen depth and the
+// switches.
+ErrorCode ReadByteSetting(SectionInput& in, PlayerState* s, SectionKind kind) {
+    uint8_t b;
+    if (!in.U8(b)) return kErrUnexpectedEof;
+    if (kind == SectionKind::DisplayMode) s->appletDisplayMode = DisplayModeKind(b);
+    else if (kind == SectionKind::ScreenDepth) s->appletScreenDepth = b;
+    else *SwitchField(s, kind) = SwitchFromByte(b);
+    return kOk;
+}
+
+bool IsByteSetting(SectionKind kind) {
+    return kind == SectionKind::DisplayMode || kind == SectionKind::ScreenDepth || kind == SectionKind::Borderless ||
+           kind == SectionKind::Fixed || kind == SectionKind::Sizeable || kind == SectionKind::HideTitleBar ||
+           kind == SectionKind::HidePointer || kind == SectionKind::NoModeSwitch;
 }
 
 }  // namespace
@@ -198,18 +214,19 @@ ErrorCode ReadSections(FileHandle* file, ScriptState* L, PlayerState* s) {
     SectionInput in(file, s->appletOffset);
     int versionMajor = 0;
     for (;;) {
-        uint8_t kind;
-        if (!in.U8(kind)) return kErrUnexpectedEof;
+        uint8_t kindByte;
+        if (!in.U8(kindByte)) return kErrUnexpectedEof;
+        const auto kind = SectionKind(kindByte);
         ErrorCode e = kOk;
         uint32_t n = 0;
         int16_t w, h;
         uint8_t b1, b2;
         switch (kind) {
-        case 0:
+        case SectionKind::Data:
             if (!in.U32(n)) return kErrUnexpectedEof;
             in.Skip(n);
             break;
-        case 1:
+        case SectionKind::Script:
             if (!in.U32(n)) return kErrUnexpectedEof;
             if (int64_t(n) > in.Remaining()) return kErrUnexpectedEof;
             if (n == 0) return kOk;  // an empty script ends the sections too
@@ -218,35 +235,33 @@ ErrorCode ReadSections(FileHandle* file, ScriptState* L, PlayerState* s) {
             s->bytecodeSize = n;
             if (!in.Bytes(s->bytecode, n)) return kErrUnexpectedEof;
             return kOk;
-        case 2: e = ReadDeclarations(in, versionMajor); break;
-        case 3:
-        case 22:
+        case SectionKind::Declarations: e = ReadDeclarations(in, versionMajor); break;
+        case SectionKind::DisplaySize:
+        case SectionKind::ScreenSize:
             if (!in.S16(w) || !in.S16(h)) return kErrUnexpectedEof;
-            (kind == 3 ? s->displayWidth : s->appletScreenWidth) = w;
-            (kind == 3 ? s->displayHeight : s->appletScreenHeight) = h;
+            (kind == SectionKind::DisplaySize ? s->displayWidth : s->appletScreenWidth) = w;
+            (kind == SectionKind::DisplaySize ? s->displayHeight : s->appletScreenHeight) = h;
             break;
-        case 4: e = ReadTitle(in, s); break;
-        case 5:
+        case SectionKind::Title: e = ReadTitle(in, s); break;
+        case SectionKind::Color:
             if (!in.S32(s->displayColor)) return kErrUnexpectedEof;
             break;
-        case 6:
+        case SectionKind::Position:
             if (!in.S32(s->displayX) || !in.S32(s->displayY)) return kErrUnexpectedEof;
             break;
-        case 7: s->desktopDisplay = 1; break;
-        case 8: e = ReadIncludeRanges(in); break;
-        case 9: e = ReadLabels(in, L); break;
-        case 10:
+        case SectionKind::Desktop: s->desktopDisplay = true; break;
+        case SectionKind::IncludeRanges: e = ReadIncludeRanges(in); break;
+        case SectionKind::Labels: e = ReadLabels(in, L); break;
+        case SectionKind::Version:
             if (!in.U8(b1) || !in.U8(b2)) return kErrUnexpectedEof;
             if ((e = CheckVersion(b1, b2)) == kOk) versionMajor = b1;
             break;
-        case 11: case 12: case 13: case 14: case 15:
-            if (!in.Text(s->infoText[kind - 11], 255)) return kErrUnexpectedEof;
-            break;
-        case 17: e = ReadBackfill(in, s); break;
+        case SectionKind::Backfill: e = ReadBackfill(in, s); break;
         default:
-            if (int* field = ByteField(s, kind)) {
-                if (!in.U8(b1)) return kErrUnexpectedEof;
-                *field = b1;
+            if (IsInfoSection(kind)) {
+                if (!in.Text(s->infoText[InfoIndex(kind)], 255)) return kErrUnexpectedEof;
+            } else if (IsByteSetting(kind)) {
+                e = ReadByteSetting(in, s, kind);
             } else {
                 return kErrUnknownSection;
             }

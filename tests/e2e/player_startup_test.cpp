@@ -204,7 +204,7 @@ applet::AppletWriter LinkedFileApplet() {
     applet::AppletWriter w;
     auto places = w.AddDataBlock({{"notes.txt", {'h', 'i', '\n'}}});
     applet::Declaration d;
-    d.type = applet::DeclType::File;
+    d.type = DeclarationType::File;
     d.id = 1;
     d.nameOffset = places[0].nameOffset;
     d.nameLength = places[0].nameLength;
@@ -251,7 +251,7 @@ TEST(PlayerStartup, AFailingDeclarationNamesItsLineAndCommand) {
     auto places = w.AddDataBlock({{"missing.png", {}}});
     w.IncludeRanges({{0, 99, 0, "main.kls"}});
     applet::Declaration brush;
-    brush.type = applet::DeclType::Brush;
+    brush.type = DeclarationType::Brush;
     brush.id = 1;
     brush.nameOffset = places[0].nameOffset;
     brush.nameLength = places[0].nameLength;

@@ -239,7 +239,7 @@ TEST_F(ProgramSettings, GetCommandLineListsTheCustomArguments) {
 
 TEST_F(ProgramSettings, GetProgramInfoTellsTheKindOfFile) {
     EXPECT_EQ(Run("out(GetProgramInfo())\n"), "0 /apps/game.kla /usr/bin/kalimbra-player\n");
-    state.isApplet = 1;
+    state.isApplet = true;
     EXPECT_EQ(Run("out(GetProgramInfo())\n"), "1 /apps/game.kla /usr/bin/kalimbra-player\n");
     state.appletOffset = 4096;
     EXPECT_EQ(Run("out(GetProgramInfo())\n"), "2 /usr/bin/kalimbra-player\n");

@@ -17,13 +17,13 @@ struct BitmapDeleter {
 TEST(Backfill, ColourAndGradient) {
     std::vector<uint32_t> px;
     BackfillSpec colour;
-    colour.kind = kBackfillColor;
+    colour.kind = BackfillKind::Color;
     colour.color = 0x123456;
     ASSERT_EQ(FillBackfill(colour, 4, 3, &px), kOk);
     for (uint32_t p : px) EXPECT_EQ(p, 0x123456u);
 
     BackfillSpec gradient;
-    gradient.kind = kBackfillGradient;
+    gradient.kind = BackfillKind::Gradient;
     gradient.color = 0x000000;
     gradient.endColor = 0xFFFFFF;
     ASSERT_EQ(FillBackfill(gradient, 2, 256, &px), kOk);
@@ -32,7 +32,7 @@ TEST(Backfill, ColourAndGradient) {
     EXPECT_EQ(px[128 * 2], 0x7F7F7Fu);
     EXPECT_EQ(px[255 * 2 + 1], 0xFEFEFEu);     // the end colour is never quite reached
     // Falling channels truncate toward zero as well.
-    ASSERT_EQ(FillBackfill(BackfillSpec{kBackfillGradient, 0xFF0000, 0x000000}, 1, 3, &px), kOk);
+    ASSERT_EQ(FillBackfill(BackfillSpec{BackfillKind::Gradient, 0xFF0000, 0x000000}, 1, 3, &px), kOk);
     EXPECT_EQ(px[1], 0xAA0000u);  // 255 + 1 * (-255) / 3
 }
 
@@ -42,7 +42,7 @@ TEST(Backfill, TiledAndPlacedBrush) {
         for (int x = 0; x < 3; ++x) BitmapRow(*brush, y)[x] = 0xFF000000u | (y * 3 + x + 1);  // top byte dropped
     std::vector<uint32_t> px;
     BackfillSpec tile;
-    tile.kind = kBackfillTexture;
+    tile.kind = BackfillKind::Texture;
     tile.brush = brush.get();
     ASSERT_EQ(FillBackfill(tile, 7, 5, &px), kOk);
     EXPECT_EQ(px[0], 1u);
@@ -55,7 +55,7 @@ TEST(Backfill, TiledAndPlacedBrush) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) SetMaskBit(*mask, x, y, x != 1);  // middle column transparent
     BackfillSpec placed;
-    placed.kind = kBackfillPicture;
+    placed.kind = BackfillKind::Picture;
     placed.brush = brush.get();
     placed.brushMask = mask;
     placed.color = 0x0000FF;
@@ -76,7 +76,7 @@ TEST(Backfill, TiledAndPlacedBrush) {
     FreeMask(mask);
 
     BackfillSpec missing;
-    missing.kind = kBackfillTexture;
+    missing.kind = BackfillKind::Texture;
     EXPECT_EQ(FillBackfill(missing, 4, 4, &px), 1173);
 }
 

@@ -14,35 +14,41 @@ std::unique_ptr<PlayerState> Defaults() {
 }
 
 TEST(DisplaySettings, KindsSetTheirLook) {
+    using K = DisplayModeKind;
     struct Case {
-        int kind;
-        int windowed, borderless, fixed, hideTitleBar, backfillKind, backfillColor;
+        K kind;
+        bool windowed, borderless, fixed, hideTitleBar;
+        BackfillKind backfillKind;
+        int backfillColor;
     } cases[] = {
-        {1, 1, 0, 0, 0, 0, -1},  // window: fixed cleared
-        {2, 0, 1, 1, 1, 1, 0},   // full screen: black backfill, no frame
-        {4, 0, 1, 1, 1, 1, 0},
-        {6, 1, 1, 1, 1, 1, 0},   // fake full screen stays a window
+        {K::Window, true, false, false, false, BackfillKind::None, -1},  // window: fixed cleared
+        {K::FullScreen, false, true, true, true, BackfillKind::Color, 0},  // full screen: black backfill, no frame
+        {K::FullScreenManual, false, true, true, true, BackfillKind::Color, 0},
+        {K::FakeFullScreen, true, true, true, true, BackfillKind::Color, 0},  // fake full screen stays a window
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
         auto s = Defaults();
-        s->fixed = 1;
+        s->fixed = true;
         s->displayModeKind = c.kind;
         ResolveDisplaySettings(s.get(), nullptr);
-        EXPECT_EQ(s->windowed, c.windowed) << c.kind;
-        EXPECT_EQ(s->borderless, c.borderless) << c.kind;
-        EXPECT_EQ(s->fixed, c.fixed) << c.kind;
-        EXPECT_EQ(s->hideTitleBar, c.hideTitleBar) << c.kind;
-        EXPECT_EQ(s->backfillKind, c.backfillKind) << c.kind;
-        EXPECT_EQ(s->backfillColor, c.backfillColor) << c.kind;
+        EXPECT_EQ(s->windowed, c.windowed);
+        EXPECT_EQ(s->borderless, c.borderless);
+        EXPECT_EQ(s->fixed, c.fixed);
+        EXPECT_EQ(s->hideTitleBar, c.hideTitleBar);
+        EXPECT_EQ(s->backfillKind, c.backfillKind);
+        EXPECT_EQ(s->backfillColor, c.backfillColor);
     }
 }
 
 TEST(DisplaySettings, AskingMapsTheButtonsAndAppletKindWins) {
-    const std::pair<int, int> answers[] = {{1, 2}, {2, 1}, {3, 4}, {0, 4}};
+    using K = DisplayModeKind;
+    const std::pair<int, K> answers[] = {{1, K::FullScreen}, {2, K::Window}, {3, K::FullScreenManual},
+                                         {0, K::FullScreenManual}};
     for (auto [button, kind] : answers) {
         auto s = Defaults();
-        s->appletDisplayMode = 3;  // replaces the configured kind
-        s->displayModeKind = 1;
+        s->appletDisplayMode = K::Ask;  // replaces the configured kind
+        s->displayModeKind = K::Window;
         int asked = 0;
         ResolveDisplaySettings(s.get(), [&] {
             ++asked;
@@ -55,28 +61,28 @@ TEST(DisplaySettings, AskingMapsTheButtonsAndAppletKindWins) {
 
 TEST(DisplaySettings, OwnScreenAndAppletOverrides) {
     auto s = Defaults();
-    s->displayModeKind = 5;
+    s->displayModeKind = DisplayModeKind::OwnScreen;
     s->appletScreenWidth = 800;
     s->appletScreenHeight = 600;
     s->appletScreenDepth = 16;
-    s->appletBorderless = 1;
-    s->appletSizeable = 0;
-    s->sizeable = 1;
-    s->appletBackfillKind = 4;
+    s->appletBorderless = SwitchOverride::On;
+    s->appletSizeable = SwitchOverride::Off;
+    s->sizeable = true;
+    s->appletBackfillKind = BackfillKind::Picture;
     s->appletBackfillBrush = 7;
     s->appletPictureX = 10;
     s->appletPictureY = 20;
     s->appletBackfillColor = 0x112233;
     s->appletBackfillEndColor = 0x445566;
     ResolveDisplaySettings(s.get(), nullptr);
-    EXPECT_EQ(s->windowed, 0);
+    EXPECT_FALSE(s->windowed);
     EXPECT_EQ(s->screenWidth, 800);
     EXPECT_EQ(s->screenHeight, 600);
     EXPECT_EQ(s->depth, 16);
-    EXPECT_EQ(s->borderless, 1);
-    EXPECT_EQ(s->sizeable, 0);
-    EXPECT_EQ(s->fixed, 0);  // no override given
-    EXPECT_EQ(s->backfillKind, 4);
+    EXPECT_TRUE(s->borderless);
+    EXPECT_FALSE(s->sizeable);
+    EXPECT_FALSE(s->fixed);  // no override given
+    EXPECT_EQ(s->backfillKind, BackfillKind::Picture);
     EXPECT_EQ(s->backfillBrush, 7);
     EXPECT_EQ(s->pictureX, 10);
     EXPECT_EQ(s->pictureY, 20);

@@ -60,7 +60,7 @@ TEST_F(Display_, OpensAWindowOfThePictureSizeFilledWithTheDisplayColour) {
 TEST_F(Display_, PositionsUseTheSpecialValuesAgainstTheScreen) {
     state->displayWidth = 200;
     state->displayHeight = 100;
-    state->borderless = 1;
+    state->borderless = true;
     state->displayX = -80000 - 10;  // #RIGHT - 10
     state->displayY = -70000 + 5;   // #TOP + 5
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
@@ -71,11 +71,11 @@ TEST_F(Display_, PositionsUseTheSpecialValuesAgainstTheScreen) {
 }
 
 TEST_F(Display_, FakeFullScreenIsABorderlessWindowOnABlackBackfill) {
-    state->displayModeKind = 6;
+    state->displayModeKind = DisplayModeKind::FakeFullScreen;
     state->displayWidth = 320;
     state->displayHeight = 200;
     state->displayColor = 0xFFFFFF;
-    state->hidePointer = 1;
+    state->hidePointer = true;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     HeadlessBackend::Snapshot shot = backend->Take();
     EXPECT_TRUE(shot.request.borderless);
@@ -89,7 +89,7 @@ TEST_F(Display_, FakeFullScreenIsABorderlessWindowOnABlackBackfill) {
 }
 
 TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
-    state->displayModeKind = 2;
+    state->displayModeKind = DisplayModeKind::FullScreen;
     state->displayWidth = 640;
     state->displayHeight = 480;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
@@ -106,7 +106,7 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     CloseDisplay();
     FreeAllBGPics();
 
-    state->displayModeKind = 2;
+    state->displayModeKind = DisplayModeKind::FullScreen;
     state->displayWidth = 700;
     state->displayHeight = 480;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
@@ -116,14 +116,14 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     CloseDisplay();
     FreeAllBGPics();
 
-    state->displayModeKind = 2;
+    state->displayModeKind = DisplayModeKind::FullScreen;
     state->displayWidth = 2000;
     state->displayHeight = 480;
     EXPECT_EQ(OpenDisplay(L, state.get()), 1004);
 }
 
 TEST_F(Display_, GradientBackfillAndDesktopPictureRules) {
-    state->backfillKind = 2;
+    state->backfillKind = BackfillKind::Gradient;
     state->backfillColor = 0x000000;
     state->backfillEndColor = 0x0000FF;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
@@ -135,7 +135,7 @@ TEST_F(Display_, GradientBackfillAndDesktopPictureRules) {
 
     // A declared BGPic 1 cannot go with a desktop display.
     ResetPlatformState();
-    state->desktopDisplay = 1;
+    state->desktopDisplay = true;
     EXPECT_EQ(OpenDisplay(L, state.get()), 1086);
     CloseDisplay();
     FreeAllBGPics();
@@ -156,7 +156,7 @@ TEST_F(Display_, TransparentColourShapesTheWindow) {
     FillRect(b, 4, 2, 8, 4, 0x00FF00);
     Mask* m = MaskFromColor(b, 16, 8, 0xFF00FF);
     ASSERT_EQ(RegisterBGPic(1, 16, 8, nullptr, b, 0xFF00FF, m), kOk);
-    state->borderless = 1;
+    state->borderless = true;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     HeadlessBackend::Snapshot shot = backend->Take();
     ASSERT_EQ(shot.shape.size(), 16u * 8u);
@@ -246,7 +246,7 @@ TEST_F(Display_, PresentedPixelsReachTheWindowExactly) {
 TEST_F(Display_, WindowDrawingWithExtremeCoordinatesStaysInsideAndEnds) {
     state->displayWidth = 40;
     state->displayHeight = 30;
-    state->borderless = 1;
+    state->borderless = true;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     Bitmap* pic = AllocBitmap(4, 4);
     FillRect(pic, 0, 0, 4, 4, 0x123456);

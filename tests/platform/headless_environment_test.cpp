@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(InitPlatform(), kOk);
         ASSERT_EQ(AllocateEventQueue(), kOk);
         SetPlayerDefaults(&state);
-        state.quiet = 1;
+        state.quiet = true;
         L = OpenState();
     }
     void Stop() {
@@ -69,7 +69,7 @@ TEST_F(HeadlessEnvironment, EventScriptAndFramesDirectory) {
     state.displayWidth = 64;
     state.displayHeight = 32;
     state.displayColor = 0x20A040;
-    state.borderless = 1;
+    state.borderless = true;
     ASSERT_EQ(OpenDisplay(L, &state), kOk);
     int answer = -1, files = -1;
     FileChoice choice;

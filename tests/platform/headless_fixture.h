@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(AllocateEventQueue(), kOk);
         state.reset(new PlayerState());
         SetPlayerDefaults(state.get());
-        state->quiet = 1;
+        state->quiet = true;
         L = OpenState();
     }
 

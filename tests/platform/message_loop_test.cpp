@@ -199,7 +199,7 @@ TEST_F(MessageLoop, PointerMovesReachTheScriptThroughThePoll) {
 }
 
 TEST_F(MessageLoop, UserResizeResizesTheDisplayAfterTheBatch) {
-    state->sizeable = 1;
+    state->sizeable = true;
     Inject(0, InputKind::Resized, 400, 300);
     int width = 0, height = 0;
     RunScriptWith(L, [&](ScriptState* s) {

@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(AllocateEventQueue(), kOk);
         state = std::make_unique<PlayerState>();
         SetPlayerDefaults(state.get());
-        state->quiet = 1;
+        state->quiet = true;
         state->displayWidth = 320;
         state->displayHeight = 200;
         state->displayColor = 0x3366CC;
@@ -161,7 +161,7 @@ TEST_F(SdlWindow, ScaledWindowKeepsTheScriptsCoordinates) {
 }
 
 TEST_F(SdlWindow, FakeFullScreenCoversTheScreenInBlack) {
-    state->displayModeKind = 6;
+    state->displayModeKind = DisplayModeKind::FakeFullScreen;
     state->displayColor = 0xFFCC00;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     std::atomic<uint32_t> centre{0}, corner{1};
@@ -182,7 +182,7 @@ TEST_F(SdlWindow, FakeFullScreenCoversTheScreenInBlack) {
 }
 
 TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
-    state->displayModeKind = 2;
+    state->displayModeKind = DisplayModeKind::FullScreen;
     state->displayColor = 0x00FF00;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);  // 320x200 on 1024x768: three times, centred
     std::atomic<uint32_t> centre{0}, edge{0}, bar{1};
@@ -206,7 +206,7 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
 
 TEST_F(SdlWindow, DesktopDisplayShowsTheScreen) {
     ASSERT_TRUE(xvfb->ShowColouredWindow(100, 50, 40, 30, 0xAA5500));
-    state->desktopDisplay = 1;
+    state->desktopDisplay = true;
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     BGPic* pic = FindBGPic(1);
     ASSERT_NE(pic, nullptr);

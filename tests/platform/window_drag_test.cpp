@@ -8,7 +8,7 @@ namespace {
 
 class WindowDrag : public HeadlessPlatform {
 protected:
-    void Open(int borderless, int sizeable, int fixed) {
+    void Open(bool borderless, bool sizeable, bool fixed) {
         state->displayWidth = 200;
         state->displayHeight = 100;
         state->borderless = borderless;

@@ -8,7 +8,6 @@ namespace {
 
 using applet::AppletWriter;
 using applet::Declaration;
-using applet::DeclType;
 using test::AppletTest;
 
 TEST_F(AppletTest, SectionsFillTheSettings) {
@@ -16,49 +15,49 @@ TEST_F(AppletTest, SectionsFillTheSettings) {
     w.DisplaySize(800, 600);
     w.Title("Demo");
     w.DisplayColor(0x102030);
-    w.DisplayPosition(-100000, 42);
+    w.DisplayPosition(kPosCenter, 42);
     w.DesktopDisplay();
     w.InfoText(1, "author");
     w.InfoText(5, "version five");
-    w.DisplayMode(2);
-    w.Backfill(4, {7, -10, 20, 0xFF0000, 0x0000FF});
-    w.ByteSetting(applet::kSectionBorderless, 1);
-    w.ByteSetting(applet::kSectionFixed, 0);
-    w.ByteSetting(applet::kSectionSizeable, 1);
-    w.ByteSetting(applet::kSectionHideTitleBar, 1);
+    w.DisplayMode(DisplayModeKind::FullScreen);
+    w.Backfill(BackfillKind::Picture, {7, -10, 20, 0xFF0000, 0x0000FF});
+    w.ByteSetting(SectionKind::Borderless, 1);
+    w.ByteSetting(SectionKind::Fixed, 0);
+    w.ByteSetting(SectionKind::Sizeable, 1);
+    w.ByteSetting(SectionKind::HideTitleBar, 1);
     w.ScreenSize(1024, 768);
-    w.ByteSetting(applet::kSectionScreenDepth, 24);
-    w.ByteSetting(applet::kSectionHidePointer, 1);
-    w.ByteSetting(applet::kSectionNoModeSwitch, 0);
+    w.ByteSetting(SectionKind::ScreenDepth, 24);
+    w.ByteSetting(SectionKind::HidePointer, 1);
+    w.ByteSetting(SectionKind::NoModeSwitch, 0);
     w.Script(Script());
     w.Raw({9, 9, 9, 0xFF});  // bytes after the script are never read
     ASSERT_EQ(Open(w.bytes()), kOk);
-    EXPECT_EQ(state.isApplet, 1);
+    EXPECT_TRUE(state.isApplet);
     EXPECT_EQ(state.displayWidth, 800);
     EXPECT_EQ(state.displayHeight, 600);
     EXPECT_STREQ(state.title, "Demo");
     EXPECT_EQ(state.displayColor, 0x102030);
-    EXPECT_EQ(state.displayX, -100000);
+    EXPECT_EQ(state.displayX, kPosCenter);
     EXPECT_EQ(state.displayY, 42);
-    EXPECT_EQ(state.desktopDisplay, 1);
+    EXPECT_TRUE(state.desktopDisplay);
     EXPECT_STREQ(state.infoText[0], "author");
     EXPECT_STREQ(state.infoText[4], "version five");
-    EXPECT_EQ(state.appletDisplayMode, 2);
-    EXPECT_EQ(state.appletBackfillKind, 4);
+    EXPECT_EQ(state.appletDisplayMode, DisplayModeKind::FullScreen);
+    EXPECT_EQ(state.appletBackfillKind, BackfillKind::Picture);
     EXPECT_EQ(state.appletBackfillBrush, 7);
     EXPECT_EQ(state.appletPictureX, -10);
     EXPECT_EQ(state.appletPictureY, 20);
     EXPECT_EQ(state.appletBackfillColor, 0xFF0000);
     EXPECT_EQ(state.appletBackfillEndColor, 0x0000FF);
-    EXPECT_EQ(state.appletBorderless, 1);
-    EXPECT_EQ(state.appletFixed, 0);
-    EXPECT_EQ(state.appletSizeable, 1);
-    EXPECT_EQ(state.appletHideTitleBar, 1);
+    EXPECT_EQ(state.appletBorderless, SwitchOverride::On);
+    EXPECT_EQ(state.appletFixed, SwitchOverride::Off);
+    EXPECT_EQ(state.appletSizeable, SwitchOverride::On);
+    EXPECT_EQ(state.appletHideTitleBar, SwitchOverride::On);
     EXPECT_EQ(state.appletScreenWidth, 1024);
     EXPECT_EQ(state.appletScreenHeight, 768);
     EXPECT_EQ(state.appletScreenDepth, 24);
-    EXPECT_EQ(state.appletHidePointer, 1);
-    EXPECT_EQ(state.appletNoModeSwitch, 0);
+    EXPECT_EQ(state.appletHidePointer, SwitchOverride::On);
+    EXPECT_EQ(state.appletNoModeSwitch, SwitchOverride::Off);
     ASSERT_EQ(state.bytecodeSize, 4u);
     EXPECT_EQ(state.bytecode[0], 0x1B);
     EXPECT_STREQ(RegistryGetString(L, "script"), ":none:");
@@ -103,7 +102,7 @@ TEST_F(AppletTest, DeclarationsWithNamesFromTheDataBlock) {
     auto places = w.AddDataBlock({{"pic.jpg", std::vector<uint8_t>(300, 0xAA)}, {"loop.wav", {1, 2, 3}}});
     w.Version(3, 0);
     Declaration brush;
-    brush.type = DeclType::Brush;
+    brush.type = DeclarationType::Brush;
     brush.id = 2;
     brush.nameOffset = places[0].nameOffset;
     brush.nameLength = places[0].nameLength;
@@ -115,16 +114,16 @@ TEST_F(AppletTest, DeclarationsWithNamesFromTheDataBlock) {
     brush.brush[0] = 64;
     brush.brush[4] = 128;
     Declaration anim;
-    anim.type = DeclType::Anim;
+    anim.type = DeclarationType::Anim;
     anim.id = 1;
     anim.animFromDisk = 1;
     Declaration button;
-    button.type = DeclType::Button;
+    button.type = DeclarationType::Button;
     button.id = 5;
     button.button[0] = 10;
     button.button[3] = 40;
     Declaration sprite;
-    sprite.type = DeclType::Sprite;
+    sprite.type = DeclarationType::Sprite;
     sprite.id = 3;
     sprite.nameOffset = places[1].nameOffset;
     sprite.nameLength = places[1].nameLength;
@@ -136,7 +135,7 @@ TEST_F(AppletTest, DeclarationsWithNamesFromTheDataBlock) {
 
     const kal::Declaration* d = Declarations();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->type, kDeclBrush);
+    EXPECT_EQ(d->type, DeclarationType::Brush);
     EXPECT_STREQ(d->fileName, "pic.jpg");
     EXPECT_EQ(d->dataSize, 300u);
     EXPECT_EQ(d->transparency, 0xFF00FF);
@@ -144,7 +143,7 @@ TEST_F(AppletTest, DeclarationsWithNamesFromTheDataBlock) {
     EXPECT_EQ(d->brush[0], 64);
     EXPECT_EQ(d->brush[4], 128);
     ASSERT_NE(d = d->next, nullptr);
-    EXPECT_EQ(d->type, kDeclAnim);
+    EXPECT_EQ(d->type, DeclarationType::Anim);
     EXPECT_EQ(d->fileName, nullptr);
     EXPECT_EQ(d->animFromDisk, 1);
     ASSERT_NE(d = d->next, nullptr);
@@ -160,10 +159,10 @@ TEST_F(AppletTest, DeclarationsWithNamesFromTheDataBlock) {
 TEST_F(AppletTest, AnimDeclarationsCarryTheFromDiskByteOnlyAfterVersion3) {
     AppletWriter w;
     Declaration anim;
-    anim.type = DeclType::Anim;
+    anim.type = DeclarationType::Anim;
     anim.id = 9;
     Declaration file;
-    file.type = DeclType::File;
+    file.type = DeclarationType::File;
     file.id = 4;
     w.Declarations({anim, file}, 0);
     w.Script(Script());
@@ -211,27 +210,27 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionDisplaySize);
+        w.Section(SectionKind::DisplaySize);
         w.U8(1);
         cases.push_back({"truncated size", w.bytes(), 1197});
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionScript);
+        w.Section(SectionKind::Script);
         w.U32(1000);
         w.Raw({1, 2, 3});
         cases.push_back({"script longer than the file", w.bytes(), 1197});
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionDeclarations);
+        w.Section(SectionKind::Declarations);
         w.U32(1000000);
         w.U8(1);
         cases.push_back({"declarations cut short", w.bytes(), 1197});
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionInfo1);
+        w.Section(SectionKind::Info1);
         w.Raw(std::vector<uint8_t>(20, 'i'));
         cases.push_back({"info text without NUL", w.bytes(), 1197});
     }
@@ -249,7 +248,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionIncludes);
+        w.Section(SectionKind::IncludeRanges);
         w.U32(1);
         w.U32(0);
         w.U32(5);
@@ -259,7 +258,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionLabels);
+        w.Section(SectionKind::Labels);
         w.U32(2);
         w.U32(7);
         w.Text("ok");
@@ -275,7 +274,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
     {
         AppletWriter w = magic();
         Declaration d;
-        d.type = DeclType::Sample;
+        d.type = DeclarationType::Sample;
         d.nameOffset = 100000;
         d.nameLength = 10;
         w.Declarations({d}, 0);
@@ -284,7 +283,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
     }
     {
         AppletWriter w = magic();
-        w.U8(applet::kSectionBackfill);
+        w.Section(SectionKind::Backfill);
         w.U8(2);
         w.U32(1);
         cases.push_back({"backfill cut short", w.bytes(), 1197});
@@ -308,7 +307,7 @@ TEST_F(AppletTest, AppendedAppletsCountFromTheirMagic) {
     AppletWriter w;
     auto places = w.AddDataBlock({{"bg.png", {1, 2, 3, 4}}});
     Declaration d;
-    d.type = DeclType::BGPic;
+    d.type = DeclarationType::BGPic;
     d.id = 1;
     d.nameOffset = places[0].nameOffset;
     d.nameLength = places[0].nameLength;

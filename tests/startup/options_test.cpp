@@ -17,9 +17,9 @@ struct Parsed {
     OptionValues values;
 
     explicit Parsed(const std::string& text) {
-        state.windowed = 1;
-        state.pictureX = kNoPosition;
-        state.exeType = 6;
+        state.windowed = true;
+        state.pictureX = kPosCenter;
+        state.exeType = ExeType::Win32;
         char* buf = static_cast<char*>(AllocZeroed(kParseBufferSize));
         std::strncpy(buf, text.c_str(), kParseBufferSize - 1);
         parse = ParseCommandText(buf, &state, &values);
@@ -82,17 +82,17 @@ TEST(CommandLine, OptionsReachTheSettings) {
     const PlayerState& s = p.state;
     EXPECT_STREQ(s.scriptPath, "My Applet.kla");
     EXPECT_STREQ(s.compileTarget, "out.exe");
-    EXPECT_EQ(s.compileRequested, 1);
+    EXPECT_TRUE(s.compileRequested);
     EXPECT_EQ(s.borderless + s.sizeable + s.fixed + s.quiet + s.noSound + s.hidePointer + s.noHide, 7);
     EXPECT_EQ(s.masterVolume, 12);
     EXPECT_EQ(s.pictureX, -10);
     EXPECT_EQ(s.screenWidth, 0);
-    EXPECT_EQ(s.exportCommands, 1);
-    EXPECT_EQ(s.backfillKind, 2);
+    EXPECT_TRUE(s.exportCommands);
+    EXPECT_EQ(s.backfillKind, BackfillKind::Gradient);
     EXPECT_EQ(s.backfillColor, 0xFF0000);
     EXPECT_EQ(s.backfillEndColor, 0x00FF00);
-    EXPECT_EQ(s.exeType, 7);
-    EXPECT_EQ(s.displayModeKind, 2);
+    EXPECT_EQ(s.exeType, ExeType::Linux);
+    EXPECT_EQ(s.displayModeKind, DisplayModeKind::FullScreen);
 }
 
 TEST(CommandLine, CompileTargetIsKeptWithoutAFileName) {
@@ -103,13 +103,13 @@ TEST(CommandLine, CompileTargetIsKeptWithoutAFileName) {
 
 TEST(CommandLine, ScreenModesAndBackfillFile) {
     Parsed own("-OWNSCREEN a.kla");
-    EXPECT_EQ(own.state.windowed, 0);
+    EXPECT_FALSE(own.state.windowed);
     Parsed fake("-FAKEFULLSCREEN a.kla");
-    EXPECT_EQ(fake.state.displayModeKind, 6);
+    EXPECT_EQ(fake.state.displayModeKind, DisplayModeKind::FakeFullScreen);
     Parsed brush("-BACKFILL TEXTURE -BRUSHFILE tile.png a.kla");
     ASSERT_EQ(brush.result(), kOk);
     EXPECT_STREQ(brush.state.backfillBrushFile, "tile.png");
-    EXPECT_EQ(brush.state.backfillKind, 3);
+    EXPECT_EQ(brush.state.backfillKind, BackfillKind::Texture);
     Parsed ignored("-BRUSH 5 -STARTCOLOR 7 a.kla");  // without BACKFILL these change nothing
     EXPECT_EQ(ignored.state.backfillBrush, 0);
     EXPECT_EQ(ignored.state.backfillColor, 0);

@@ -87,8 +87,8 @@ protected:
         OpenLibrary(L, kRecorders);
         SetPlayerDefaults(&state);
         std::strcpy(state.scriptPath, "/apps/demo.kla");
-        state.isApplet = 1;
-        state.quiet = 1;
+        state.isApplet = true;
+        state.quiet = true;
         SetAttributes(L, {{kAttrQuiet, 1}});
     }
     void TearDown() override {
@@ -97,7 +97,7 @@ protected:
         ResetAttributes();
         ResetErrorState();
     }
-    Declaration* Add(int type, uint32_t id, const char* file, uint32_t line = 0) {
+    Declaration* Add(DeclarationType type, uint32_t id, const char* file, uint32_t line = 0) {
         auto* d = new Declaration();
         d->type = type;
         d->id = id;
@@ -121,28 +121,28 @@ protected:
 };
 
 TEST_F(PreloadCalls, EachTypeCallsItsCommandWithItsArguments) {
-    Add(kDeclBGPic, 1, "bg.png");
-    Add(kDeclBGPic, 2, "bg2.png")->transparency = 0xFF00FF;
-    Declaration* brush = Add(kDeclBrush, 3, "pic.jpg");
+    Add(DeclarationType::BGPic, 1, "bg.png");
+    Add(DeclarationType::BGPic, 2, "bg2.png")->transparency = 0xFF00FF;
+    Declaration* brush = Add(DeclarationType::Brush, 3, "pic.jpg");
     brush->dataOffset = 300;
     brush->dataSize = 40;
     brush->loadAlpha = 1;
     brush->transparency = 0x00FF00;
     const int16_t brushExtra[5] = {64, 32, 5, -6, 128};
     std::copy(brushExtra, brushExtra + 5, brush->brush);
-    Declaration* plain = Add(kDeclBrush, 4, "plain.png");
+    Declaration* plain = Add(DeclarationType::Brush, 4, "plain.png");
     plain->brush[4] = -1;
-    Add(kDeclAnim, 5, "walk.anim")->animFromDisk = 1;
-    Add(kDeclMusic, 6, "song.ogg");
-    Add(kDeclSample, 7, "beep.wav");
-    Declaration* button = Add(kDeclButton, 8, nullptr);
+    Add(DeclarationType::Anim, 5, "walk.anim")->animFromDisk = 1;
+    Add(DeclarationType::Music, 6, "song.ogg");
+    Add(DeclarationType::Sample, 7, "beep.wav");
+    Declaration* button = Add(DeclarationType::Button, 8, nullptr);
     const int16_t corners[4] = {10, 20, -30, 40};
     std::copy(corners, corners + 4, button->button);
-    Add(kDeclKey, 9, "ESC")->dataSize = 4;  // a key is a text, never a linked file
-    Declaration* sprite = Add(kDeclSprite, 10, "hero.png");
+    Add(DeclarationType::Key, 9, "ESC")->dataSize = 4;  // a key is a text, never a linked file
+    Declaration* sprite = Add(DeclarationType::Sprite, 10, "hero.png");
     const int16_t spriteExtra[6] = {16, 24, 8, 4, 1, 2};
     std::copy(spriteExtra, spriteExtra + 6, sprite->sprite);
-    Add(kDeclFile, 11, "data.txt");
+    Add(DeclarationType::File, 11, "data.txt");
     state.appletOffset = 600;
 
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
@@ -164,8 +164,8 @@ TEST_F(PreloadCalls, EachTypeCallsItsCommandWithItsArguments) {
 }
 
 TEST_F(PreloadCalls, SharedLoadsPassTheCacheFields) {
-    Add(kDeclBrush, 1, "Tiles.png");
-    Add(kDeclSprite, 2, "tiles.PNG")->loadAlpha = 1;
+    Add(DeclarationType::Brush, 1, "Tiles.png");
+    Add(DeclarationType::Sprite, 2, "tiles.PNG")->loadAlpha = 1;
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
     ASSERT_EQ(gCalls.size(), 2u);
     EXPECT_NE(gCalls[0].text.find("cache=\"Tiles.png\", cachealpha=1"), std::string::npos) << gCalls[0].text;
@@ -175,10 +175,10 @@ TEST_F(PreloadCalls, SharedLoadsPassTheCacheFields) {
 }
 
 TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
-    Add(kDeclBrush, 1, "a.png", 12);
-    Add(kDeclButton, 2, nullptr, 13);
-    Add(kDeclSample, 3, "b.wav", 14);
-    state.quiet = 0;
+    Add(DeclarationType::Brush, 1, "a.png", 12);
+    Add(DeclarationType::Button, 2, nullptr, 13);
+    Add(DeclarationType::Sample, 3, "b.wav", 14);
+    state.quiet = false;
     SetAttributes(L, {{kAttrQuiet, 0}});
     CurrentLine = 77;
     testing::internal::CaptureStdout();
@@ -204,10 +204,10 @@ TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
 }
 
 TEST_F(PreloadCalls, AScriptFileKeepsTheQuietSettingAndPrintsNothing) {
-    state.isApplet = 0;
-    state.quiet = 0;
+    state.isApplet = false;
+    state.quiet = false;
     SetAttributes(L, {{kAttrQuiet, 0}});
-    Add(kDeclSample, 1, "b.wav");
+    Add(DeclarationType::Sample, 1, "b.wav");
     testing::internal::CaptureStdout();
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -217,15 +217,15 @@ TEST_F(PreloadCalls, AScriptFileKeepsTheQuietSettingAndPrintsNothing) {
 
 TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
     struct Case {
-        int type;
+        DeclarationType type;
         const char* name;
         bool raises;  // an argument error instead of a returned code
         ErrorCode code;
         const char* command;
     } cases[] = {
-        {kDeclSample, "LoadSample", false, 1044, "LoadSample"},
-        {kDeclSample, "LoadSample", true, kErrTableExpected, "LoadSample"},
-        {kDeclButton, "CreateButton", false, 1044, "----"},
+        {DeclarationType::Sample, "LoadSample", false, 1044, "LoadSample"},
+        {DeclarationType::Sample, "LoadSample", true, kErrTableExpected, "LoadSample"},
+        {DeclarationType::Button, "CreateButton", false, 1044, "----"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.raises ? " raising" : " failing"));
@@ -234,9 +234,9 @@ TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
         ResetErrorState();
         (c.raises ? gRaising : gFailing) = c.name;
         (c.raises ? gFailing : gRaising).clear();
-        Add(kDeclBrush, 1, "a.png", 11);
+        Add(DeclarationType::Brush, 1, "a.png", 11);
         Add(c.type, 2, "b.wav", 12);
-        Add(kDeclFile, 3, "c.txt", 13);
+        Add(DeclarationType::File, 3, "c.txt", 13);
         EXPECT_EQ(PreloadDeclarations(L, &state), c.code);
         EXPECT_EQ(CurrentLine, 12);
         EXPECT_STREQ(CurrentCommand, c.command);

@@ -8,7 +8,7 @@
 namespace kal {
 namespace {
 
-Declaration* Make(int type, const char* file, uint32_t loadAlpha = 0) {
+Declaration* Make(DeclarationType type, const char* file, uint32_t loadAlpha = 0) {
     auto* d = new Declaration();
     d->type = type;
     if (file) {
@@ -21,11 +21,11 @@ Declaration* Make(int type, const char* file, uint32_t loadAlpha = 0) {
 }
 
 TEST(Preload, SharedLoadsUseTheImageCache) {
-    Declaration* first = Make(kDeclBrush, "Pic.png");
-    Declaration* second = Make(kDeclBrush, "pic.PNG", 1);
-    Declaration* sprite = Make(kDeclSprite, "PIC.png");
-    Declaration* other = Make(kDeclBrush, "other.png");
-    Declaration* bgpic = Make(kDeclBGPic, "pic.png");
+    Declaration* first = Make(DeclarationType::Brush, "Pic.png");
+    Declaration* second = Make(DeclarationType::Brush, "pic.PNG", 1);
+    Declaration* sprite = Make(DeclarationType::Sprite, "PIC.png");
+    Declaration* other = Make(DeclarationType::Brush, "other.png");
+    Declaration* bgpic = Make(DeclarationType::BGPic, "pic.png");
     MarkSharedLoads(Declarations());
     EXPECT_TRUE(first->keepInCache);
     EXPECT_TRUE(first->cacheAlpha);

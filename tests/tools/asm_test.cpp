@@ -220,12 +220,12 @@ TEST(Disassembler, FindsTheScriptOfAnApplet) {
     w.Title("Title");
     w.AddDataBlock({{"pic.png", {1, 2, 3}}});
     applet::Declaration d;
-    d.type = applet::DeclType::Anim;
+    d.type = DeclarationType::Anim;
     w.Declarations({d}, 3);
     w.IncludeRanges({{1, 10, 1, "main.kal"}});
     w.Labels({{"start", 0}});
     w.InfoText(1, "info");
-    w.Backfill(4, {1, 2, 3, 4, 5});
+    w.Backfill(BackfillKind::Picture, {1, 2, 3, 4, 5});
     w.ScreenSize(640, 480);
     w.Script(script);
     std::vector<uint8_t> bytes = w.bytes();

@@ -40,8 +40,8 @@ TEST_F(BuiltApplet, LoaderReadsSettingsDeclarationsAndRanges) {
     EXPECT_EQ(state.displayHeight, 240);
     EXPECT_STREQ(state.title, "Built");
     EXPECT_EQ(state.displayColor, 0x00FF00);
-    EXPECT_EQ(state.appletSizeable, 1);
-    EXPECT_EQ(state.appletBackfillKind, 2);
+    EXPECT_EQ(state.appletSizeable, SwitchOverride::On);
+    EXPECT_EQ(state.appletBackfillKind, BackfillKind::Gradient);
     EXPECT_EQ(state.appletBackfillColor, 1);
     EXPECT_EQ(state.appletBackfillEndColor, 2);
     EXPECT_STREQ(state.infoText[2], "me");
@@ -53,7 +53,7 @@ TEST_F(BuiltApplet, LoaderReadsSettingsDeclarationsAndRanges) {
 
     Declaration* d = Declarations();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->type, kDeclBrush);
+    EXPECT_EQ(d->type, DeclarationType::Brush);
     EXPECT_EQ(d->id, 3u);
     EXPECT_STREQ(d->fileName, "pic.png");
     EXPECT_EQ(d->line, 4u);
@@ -63,13 +63,13 @@ TEST_F(BuiltApplet, LoaderReadsSettingsDeclarationsAndRanges) {
     EXPECT_EQ(std::memcmp(b.applet.data() + d->dataOffset, "PNGDATA", 7), 0);
     d = d->next;
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->type, kDeclAnim);
+    EXPECT_EQ(d->type, DeclarationType::Anim);
     EXPECT_STREQ(d->fileName, "far.anim");
     EXPECT_EQ(d->dataSize, 0u);  // loaded from disk by its name
     EXPECT_EQ(d->animFromDisk, 1);
     d = d->next;
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->type, kDeclButton);
+    EXPECT_EQ(d->type, DeclarationType::Button);
     EXPECT_EQ(d->fileName, nullptr);
     EXPECT_EQ(d->button[3], 4);
     EXPECT_EQ(d->next, nullptr);
@@ -90,17 +90,17 @@ TEST_F(BuiltApplet, EveryDisplaySettingReadsBack) {
         "@APPINFO {Name = \"n\", Version = \"v\", Author = \"a\", Copyright = \"c\", Description = \"d\"}\n");
     ASSERT_TRUE(b.ok()) << b.error->Format();
     ASSERT_EQ(Open(b.applet), kOk);
-    EXPECT_EQ(state.appletDisplayMode, 5);
-    EXPECT_EQ(state.appletBorderless, 1);
-    EXPECT_EQ(state.appletFixed, 0);
-    EXPECT_EQ(state.appletHideTitleBar, 1);
-    EXPECT_EQ(state.appletSizeable, -1);  // not given: no override
+    EXPECT_EQ(state.appletDisplayMode, DisplayModeKind::OwnScreen);
+    EXPECT_EQ(state.appletBorderless, SwitchOverride::On);
+    EXPECT_EQ(state.appletFixed, SwitchOverride::Off);
+    EXPECT_EQ(state.appletHideTitleBar, SwitchOverride::On);
+    EXPECT_EQ(state.appletSizeable, SwitchOverride::NotGiven);
     EXPECT_EQ(state.appletScreenWidth, 800);
     EXPECT_EQ(state.appletScreenHeight, 600);
     EXPECT_EQ(state.appletScreenDepth, 24);
-    EXPECT_EQ(state.appletHidePointer, 1);
-    EXPECT_EQ(state.appletNoModeSwitch, 0);
-    EXPECT_EQ(state.desktopDisplay, 1);
+    EXPECT_EQ(state.appletHidePointer, SwitchOverride::On);
+    EXPECT_EQ(state.appletNoModeSwitch, SwitchOverride::Off);
+    EXPECT_TRUE(state.desktopDisplay);
     EXPECT_EQ(state.displayX, -5);
     EXPECT_EQ(state.displayY, 7);
     const char* info[] = {"n", "v", "a", "c", "d"};
@@ -114,7 +114,7 @@ TEST_F(BuiltApplet, PartialSettingsKeepThePlayersDefaults) {
     ASSERT_EQ(Open(b.applet), kOk);
     EXPECT_EQ(state.displayWidth, 320);
     EXPECT_EQ(state.displayHeight, 480);
-    EXPECT_EQ(state.displayX, -100000);
+    EXPECT_EQ(state.displayX, kPosCenter);
     EXPECT_EQ(state.displayY, 12);
     EXPECT_EQ(state.appletScreenWidth, 800);
     EXPECT_EQ(state.appletScreenHeight, -1);  // not set, so the own screen keeps its size
@@ -122,7 +122,8 @@ TEST_F(BuiltApplet, PartialSettingsKeepThePlayersDefaults) {
 
 struct BackfillCase {
     const char* directive;
-    int kind, color, endColor, brush, x, y;
+    BackfillKind kind;
+    int color, endColor, brush, x, y;
 };
 
 class BuiltBackfill : public BuiltApplet, public ::testing::WithParamInterface<BackfillCase> {};
@@ -142,12 +143,14 @@ TEST_P(BuiltBackfill, ReadsBackIntoTheAppletFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BuiltBackfill,
-    ::testing::Values(BackfillCase{"{Type = \"Color\", Color = $123456}", 1, 0x123456, -1, 0, -100000, -100000},
-                      BackfillCase{"{Type = \"Gradient\", StartColor = 1, EndColor = $FFFFFF}", 2, 1, 0xFFFFFF, 0,
-                                   -100000, -100000},
-                      BackfillCase{"{Type = \"Texture\", Brush = 9}", 3, -1, -1, 9, -100000, -100000},
+    ::testing::Values(BackfillCase{"{Type = \"Color\", Color = $123456}", BackfillKind::Color, 0x123456, -1, 0,
+                                   kPosCenter, kPosCenter},
+                      BackfillCase{"{Type = \"Gradient\", StartColor = 1, EndColor = $FFFFFF}", BackfillKind::Gradient,
+                                   1, 0xFFFFFF, 0, kPosCenter, kPosCenter},
+                      BackfillCase{"{Type = \"Texture\", Brush = 9}", BackfillKind::Texture, -1, -1, 9, kPosCenter,
+                                   kPosCenter},
                       BackfillCase{"{Type = \"Picture\", Brush = 4, X = 10, Y = -20, StartColor = 2, EndColor = 3}",
-                                   4, 2, 3, 4, 10, -20}));
+                                   BackfillKind::Picture, 2, 3, 4, 10, -20}));
 
 // Ranges name files as seen from the main script's directory, wherever
 // the builder was started from.

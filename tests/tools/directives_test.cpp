@@ -8,8 +8,6 @@
 namespace kal::test {
 namespace {
 
-using applet::DeclType;
-
 TEST(Directives, DisplayBackfillVersionAndInfo) {
     compiler::CompileResult r = CompileSnippet(
         "@VERSION 2, 5\n"
@@ -30,15 +28,15 @@ TEST(Directives, DisplayBackfillVersionAndInfo) {
     EXPECT_EQ(d.color, 0x102030u);
     EXPECT_EQ(d.x, -1);  // #CENTER of the test constants
     EXPECT_EQ(d.y, 10);
-    EXPECT_EQ(d.mode, 2);
-    EXPECT_EQ(d.borderless, 1);
-    EXPECT_EQ(d.sizeable, 0);
-    EXPECT_EQ(d.fixed, 1);
+    EXPECT_EQ(d.mode, DisplayModeKind::FullScreen);
+    EXPECT_EQ(d.borderless, true);
+    EXPECT_EQ(d.sizeable, false);
+    EXPECT_EQ(d.fixed, true);
     EXPECT_TRUE(d.desktop);
     EXPECT_EQ(d.screenWidth, 800);
     EXPECT_EQ(d.screenDepth, 16);
-    EXPECT_EQ(a.backfill.kind, 4);
-    EXPECT_EQ(a.backfill.values, (std::vector<int32_t>{7, -10, -100000, 0xFF0000, 0x0000FF}));
+    EXPECT_EQ(a.backfill.kind, BackfillKind::Picture);
+    EXPECT_EQ(a.backfill.values, (std::vector<int32_t>{7, -10, kPosCenter, 0xFF0000, 0x0000FF}));
     EXPECT_TRUE(a.infoSet[0]);
     EXPECT_FALSE(a.infoSet[1]);
     EXPECT_EQ(a.info[4], "d");
@@ -59,8 +57,8 @@ TEST(Directives, DeclarationsOfAllNineTypes) {
     ASSERT_TRUE(r.ok()) << r.error->Format();
     const auto& decls = r.applet.declarations;
     ASSERT_EQ(decls.size(), 9u);
-    const DeclType types[] = {DeclType::BGPic,  DeclType::Brush, DeclType::Anim,   DeclType::Music, DeclType::Sample,
-                              DeclType::Button, DeclType::Key,   DeclType::Sprite, DeclType::File};
+    using T = DeclarationType;
+    const T types[] = {T::BGPic, T::Brush, T::Anim, T::Music, T::Sample, T::Button, T::Key, T::Sprite, T::File};
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(decls[i].record.type, types[i]);
         EXPECT_EQ(decls[i].record.id, i + 1);
@@ -124,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadDirective{"@VERSION 3, 1\n", 1053}, BadDirective{"@VERSION 4\n", 1053},
                       BadDirective{"@DISPLAY {Colour = 1}\n", 1080}, BadDirective{"@DISPLAY {Width = \"x\"}\n", 1060},
                       BadDirective{"@DISPLAY {Width = 0}\n", 1060}, BadDirective{"@DISPLAY {Mode = \"tiny\"}\n", 1060},
+                      BadDirective{"@DISPLAY {Mode = \"Window\"}\n@DISPLAY {Mode = \"tiny\"}\n", 1060},
                       BadDirective{"@DISPLAY\n", 1014}, BadDirective{"@BACKFILL {Type = \"Texture\"}\n", 1242},
                       BadDirective{"@BACKFILL {Type = \"Stripes\"}\n", 1242},
                       BadDirective{"@BRUSH 1, \"a\"\n@BRUSH 1, \"b\"\n", 1061},

@@ -6,6 +6,8 @@ AppletWriter::AppletWriter() { Raw({'K', 'L', 'A', 0}); }
 
 void AppletWriter::U8(uint8_t v) { bytes_.push_back(v); }
 
+void AppletWriter::Section(SectionKind kind) { U8(static_cast<uint8_t>(kind)); }
+
 void AppletWriter::S16(int16_t v) {
     auto u = static_cast<uint16_t>(v);
     bytes_.push_back(static_cast<uint8_t>(u >> 8));
@@ -26,7 +28,7 @@ void AppletWriter::Text(const std::string& s) {
 std::vector<LinkedFilePlace> AppletWriter::AddDataBlock(const std::vector<LinkedFile>& files) {
     uint32_t total = 0;
     for (const LinkedFile& f : files) total += static_cast<uint32_t>(f.name.size() + 1 + f.data.size());
-    U8(kSectionData);
+    Section(SectionKind::Data);
     U32(total);
     std::vector<LinkedFilePlace> places;
     for (const LinkedFile& f : files) {
@@ -43,13 +45,13 @@ std::vector<LinkedFilePlace> AppletWriter::AddDataBlock(const std::vector<Linked
 }
 
 void AppletWriter::Script(const std::vector<uint8_t>& bytecode) {
-    U8(kSectionScript);
+    Section(SectionKind::Script);
     U32(static_cast<uint32_t>(bytecode.size()));
     Raw(bytecode);
 }
 
 void AppletWriter::Declarations(const std::vector<Declaration>& decls, int versionMajor) {
-    U8(kSectionDeclarations);
+    Section(SectionKind::Declarations);
     U32(static_cast<uint32_t>(decls.size()));
     for (const Declaration& d : decls) {
         U8(static_cast<uint8_t>(d.type));
@@ -62,16 +64,16 @@ void AppletWriter::Declarations(const std::vector<Declaration>& decls, int versi
         U32(d.loadAlpha);
         U32(d.line);
         switch (d.type) {
-        case DeclType::Brush:
+        case DeclarationType::Brush:
             for (int16_t v : d.brush) S16(v);
             break;
-        case DeclType::Anim:
+        case DeclarationType::Anim:
             if (versionMajor >= 3) U8(d.animFromDisk);
             break;
-        case DeclType::Button:
+        case DeclarationType::Button:
             for (int16_t v : d.button) S16(v);
             break;
-        case DeclType::Sprite:
+        case DeclarationType::Sprite:
             for (int16_t v : d.sprite) S16(v);
             break;
         default:
@@ -81,32 +83,32 @@ void AppletWriter::Declarations(const std::vector<Declaration>& decls, int versi
 }
 
 void AppletWriter::DisplaySize(int16_t width, int16_t height) {
-    U8(kSectionDisplaySize);
+    Section(SectionKind::DisplaySize);
     S16(width);
     S16(height);
 }
 
 void AppletWriter::Title(const std::string& title) {
-    U8(kSectionTitle);
+    Section(SectionKind::Title);
     S16(static_cast<int16_t>(title.size()));
     bytes_.insert(bytes_.end(), title.begin(), title.end());
 }
 
 void AppletWriter::DisplayColor(uint32_t rgb) {
-    U8(kSectionColor);
+    Section(SectionKind::Color);
     U32(rgb);
 }
 
 void AppletWriter::DisplayPosition(int32_t x, int32_t y) {
-    U8(kSectionPosition);
+    Section(SectionKind::Position);
     U32(static_cast<uint32_t>(x));
     U32(static_cast<uint32_t>(y));
 }
 
-void AppletWriter::DesktopDisplay() { U8(kSectionDesktop); }
+void AppletWriter::DesktopDisplay() { Section(SectionKind::Desktop); }
 
 void AppletWriter::IncludeRanges(const std::vector<IncludeRangeRecord>& ranges) {
-    U8(kSectionIncludes);
+    Section(SectionKind::IncludeRanges);
     U32(static_cast<uint32_t>(ranges.size()));
     for (const IncludeRangeRecord& r : ranges) {
         U32(r.firstLine);
@@ -117,7 +119,7 @@ void AppletWriter::IncludeRanges(const std::vector<IncludeRangeRecord>& ranges) 
 }
 
 void AppletWriter::Labels(const std::vector<std::pair<std::string, uint32_t>>& labels) {
-    U8(kSectionLabels);
+    Section(SectionKind::Labels);
     U32(static_cast<uint32_t>(labels.size()));
     for (const auto& [name, value] : labels) {
         U32(value);
@@ -126,34 +128,34 @@ void AppletWriter::Labels(const std::vector<std::pair<std::string, uint32_t>>& l
 }
 
 void AppletWriter::Version(uint8_t major, uint8_t minor) {
-    U8(kSectionVersion);
+    Section(SectionKind::Version);
     U8(major);
     U8(minor);
 }
 
 void AppletWriter::InfoText(int index, const std::string& text) {
-    U8(static_cast<uint8_t>(kSectionInfo1 + index - 1));
+    Section(InfoSection(index));
     Text(text);
 }
 
-void AppletWriter::DisplayMode(uint8_t mode) {
-    U8(kSectionDisplayMode);
-    U8(mode);
+void AppletWriter::DisplayMode(DisplayModeKind mode) {
+    Section(SectionKind::DisplayMode);
+    U8(static_cast<uint8_t>(mode));
 }
 
-void AppletWriter::Backfill(uint8_t kind, const std::vector<int32_t>& values) {
-    U8(kSectionBackfill);
-    U8(kind);
+void AppletWriter::Backfill(BackfillKind kind, const std::vector<int32_t>& values) {
+    Section(SectionKind::Backfill);
+    U8(static_cast<uint8_t>(kind));
     for (int32_t v : values) U32(static_cast<uint32_t>(v));
 }
 
-void AppletWriter::ByteSetting(uint8_t kind, uint8_t value) {
-    U8(kind);
+void AppletWriter::ByteSetting(SectionKind kind, uint8_t value) {
+    Section(kind);
     U8(value);
 }
 
 void AppletWriter::ScreenSize(int16_t width, int16_t height) {
-    U8(kSectionScreenSize);
+    Section(SectionKind::ScreenSize);
     S16(width);
     S16(height);
 }

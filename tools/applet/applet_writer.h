@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "format/settings_kinds.h"
+
 namespace kal::applet {
 
-// Declaration types of section 2.
-enum class DeclType : uint8_t { BGPic = 0, Brush, Anim, Music, Sample, Button, Key, Sprite, File };
-
 struct Declaration {
-    DeclType type = DeclType::BGPic;
+    DeclarationType type = DeclarationType::BGPic;
     uint32_t id = 0;
     uint32_t nameOffset = 0;  // applet offset of the name (see AddDataBlock)
     uint32_t nameLength = 0;  // including the terminating NUL; 0 = no name
@@ -65,14 +64,15 @@ public:
     void Labels(const std::vector<std::pair<std::string, uint32_t>>& labels);  // kind 9
     void Version(uint8_t major, uint8_t minor);                           // kind 10
     void InfoText(int index, const std::string& text);                    // kinds 11..15 (index 1..5)
-    void DisplayMode(uint8_t mode);                                       // kind 16
-    // Kind 17. values by kind: 1 colour; 2 start, end; 3 brush;
-    // 4 brush, picture x, picture y, start, end.
-    void Backfill(uint8_t kind, const std::vector<int32_t>& values);
-    void ByteSetting(uint8_t kind, uint8_t value);                        // kinds 18..21, 23..25
+    void DisplayMode(DisplayModeKind mode);                               // kind 16
+    // Kind 17. values by kind: colour; gradient start, end; texture brush;
+    // picture brush, picture x, picture y, start, end.
+    void Backfill(BackfillKind kind, const std::vector<int32_t>& values);
+    void ByteSetting(SectionKind kind, uint8_t value);                    // kinds 18..21, 23..25
     void ScreenSize(int16_t width, int16_t height);                       // kind 22
 
     // Low-level pieces for tests of broken containers.
+    void Section(SectionKind kind);  // the kind byte alone
     void U8(uint8_t v);
     void S16(int16_t v);
     void U32(uint32_t v);
@@ -84,15 +84,6 @@ public:
 
 private:
     std::vector<uint8_t> bytes_;
-};
-
-// Section kinds.
-enum : uint8_t {
-    kSectionData = 0, kSectionScript, kSectionDeclarations, kSectionDisplaySize, kSectionTitle,
-    kSectionColor, kSectionPosition, kSectionDesktop, kSectionIncludes, kSectionLabels,
-    kSectionVersion, kSectionInfo1, kSectionInfo5 = 15, kSectionDisplayMode, kSectionBackfill,
-    kSectionBorderless, kSectionFixed, kSectionSizeable, kSectionHideTitleBar, kSectionScreenSize,
-    kSectionScreenDepth, kSectionHidePointer, kSectionNoModeSwitch,
 };
 
 }  // namespace kal::applet

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "asm/disassembler.h"
+#include "format/settings_kinds.h"
 
 namespace kal::assembly {
 namespace {
@@ -46,66 +47,88 @@ private:
     size_t pos_;
 };
 
+// Bytes of the extra fields a declaration record carries after its common
+// 33 bytes (type included).
+size_t DeclarationExtra(DeclarationType type, int versionMajor) {
+    switch (type) {
+        case DeclarationType::Brush: return 10;
+        case DeclarationType::Anim: return versionMajor >= 3 ? 1 : 0;
+        case DeclarationType::Button: return 8;
+        case DeclarationType::Sprite: return 12;
+        default: return 0;
+    }
+}
+
+size_t BackfillValues(BackfillKind kind) {
+    switch (kind) {
+        case BackfillKind::Color: return 4;
+        case BackfillKind::Gradient: return 8;
+        case BackfillKind::Texture: return 4;
+        case BackfillKind::Picture: return 20;
+        default: return 0;
+    }
+}
+
 bool Sections(const uint8_t* d, size_t n, size_t start, size_t* offset, size_t* length) {
     Cursor c(d, n, start + 4);
     int major = 0;
     for (;;) {
-        uint32_t kind, v, count;
-        if (!c.U8(&kind)) return false;
+        uint32_t kindByte, v, count;
+        if (!c.U8(&kindByte)) return false;
+        const auto kind = SectionKind(kindByte);
         switch (kind) {
-            case 0:
+            case SectionKind::Data:
                 if (!c.U32(&v) || !c.Skip(v)) return false;
                 break;
-            case 1:
+            case SectionKind::Script:
                 if (!c.U32(&v) || v > n - c.pos()) return false;
                 *offset = c.pos();
                 *length = v;
                 return true;
-            case 2:
+            case SectionKind::Declarations:
                 if (!c.U32(&count)) return false;
                 for (uint32_t i = 0; i < count; ++i) {
                     uint32_t type;
                     if (!c.U8(&type) || !c.Skip(32)) return false;
-                    size_t extra = type == 1 ? 10 : type == 2 ? (major >= 3 ? 1 : 0) : type == 5 ? 8 : type == 7 ? 12 : 0;
-                    if (!c.Skip(extra)) return false;
+                    if (!c.Skip(DeclarationExtra(DeclarationType(type), major))) return false;
                 }
                 break;
-            case 3: case 5: case 22:
+            case SectionKind::DisplaySize: case SectionKind::Color: case SectionKind::ScreenSize:
                 if (!c.Skip(4)) return false;
                 break;
-            case 4:
+            case SectionKind::Title:
                 if (!c.U16(&v) || !c.Skip(v)) return false;
                 break;
-            case 6:
+            case SectionKind::Position:
                 if (!c.Skip(8)) return false;
                 break;
-            case 7:
+            case SectionKind::Desktop:
                 break;
-            case 8:
-            case 9:
+            case SectionKind::IncludeRanges:
+            case SectionKind::Labels:
                 if (!c.U32(&count)) return false;
                 for (uint32_t i = 0; i < count; ++i)
-                    if (!c.Skip(kind == 8 ? 12 : 4) || !c.Text()) return false;
+                    if (!c.Skip(kind == SectionKind::IncludeRanges ? 12 : 4) || !c.Text()) return false;
                 break;
-            case 10:
+            case SectionKind::Version:
                 if (!c.U8(&v) || !c.Skip(1)) return false;
                 major = static_cast<int>(v);
                 break;
-            case 11: case 12: case 13: case 14: case 15:
-                if (!c.Text()) return false;
-                break;
-            case 16: case 18: case 19: case 20: case 21: case 23: case 24: case 25:
-                if (!c.Skip(1)) return false;
-                break;
-            case 17: {
+            case SectionKind::Backfill: {
                 uint32_t backfill;
                 if (!c.U8(&backfill)) return false;
-                size_t k = backfill == 1 ? 4 : backfill == 2 ? 8 : backfill == 3 ? 4 : backfill == 4 ? 20 : 0;
-                if (!c.Skip(k)) return false;
+                if (!c.Skip(BackfillValues(BackfillKind(backfill)))) return false;
                 break;
             }
+            case SectionKind::DisplayMode: case SectionKind::Borderless: case SectionKind::Fixed:
+            case SectionKind::Sizeable: case SectionKind::HideTitleBar: case SectionKind::ScreenDepth:
+            case SectionKind::HidePointer: case SectionKind::NoModeSwitch:
+                if (!c.Skip(1)) return false;
+                break;
             default:
-                return false;
+                if (!IsInfoSection(kind)) return false;
+                if (!c.Text()) return false;
+                break;
         }
     }
 }

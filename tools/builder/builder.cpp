@@ -18,18 +18,18 @@ void WriteSettings(applet::AppletWriter& w, const AppletDescription& desc) {
     if (d.width || d.height) w.DisplaySize(d.width.value_or(640), d.height.value_or(480));
     if (d.title) w.Title(*d.title);
     if (d.color) w.DisplayColor(*d.color);
-    if (d.x || d.y) w.DisplayPosition(d.x.value_or(-100000), d.y.value_or(-100000));
+    if (d.x || d.y) w.DisplayPosition(d.x.value_or(kPosCenter), d.y.value_or(kPosCenter));
     if (d.desktop) w.DesktopDisplay();
     if (d.mode) w.DisplayMode(*d.mode);
-    if (desc.backfill.kind != 0) w.Backfill(desc.backfill.kind, desc.backfill.values);
-    if (d.borderless) w.ByteSetting(applet::kSectionBorderless, *d.borderless);
-    if (d.fixed) w.ByteSetting(applet::kSectionFixed, *d.fixed);
-    if (d.sizeable) w.ByteSetting(applet::kSectionSizeable, *d.sizeable);
-    if (d.hideTitleBar) w.ByteSetting(applet::kSectionHideTitleBar, *d.hideTitleBar);
+    if (desc.backfill.kind != BackfillKind::None) w.Backfill(desc.backfill.kind, desc.backfill.values);
+    if (d.borderless) w.ByteSetting(SectionKind::Borderless, *d.borderless);
+    if (d.fixed) w.ByteSetting(SectionKind::Fixed, *d.fixed);
+    if (d.sizeable) w.ByteSetting(SectionKind::Sizeable, *d.sizeable);
+    if (d.hideTitleBar) w.ByteSetting(SectionKind::HideTitleBar, *d.hideTitleBar);
     if (d.screenWidth || d.screenHeight) w.ScreenSize(d.screenWidth.value_or(-1), d.screenHeight.value_or(-1));  // -1: not set
-    if (d.screenDepth) w.ByteSetting(applet::kSectionScreenDepth, *d.screenDepth);
-    if (d.hidePointer) w.ByteSetting(applet::kSectionHidePointer, *d.hidePointer);
-    if (d.noModeSwitch) w.ByteSetting(applet::kSectionNoModeSwitch, *d.noModeSwitch);
+    if (d.screenDepth) w.ByteSetting(SectionKind::ScreenDepth, *d.screenDepth);
+    if (d.hidePointer) w.ByteSetting(SectionKind::HidePointer, *d.hidePointer);
+    if (d.noModeSwitch) w.ByteSetting(SectionKind::NoModeSwitch, *d.noModeSwitch);
     for (int i = 0; i < 5; ++i) {
         if (desc.infoSet[i]) w.InfoText(i + 1, desc.info[i]);
     }
@@ -75,7 +75,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
     for (size_t i = 0; i < desc.declarations.size(); ++i) {
         const compiler::DeclarationEntry& d = desc.declarations[i];
         if (d.name.empty()) continue;
-        bool linked = d.link || (linkEverything && d.record.type != applet::DeclType::Key);
+        bool linked = d.link || (linkEverything && d.record.type != DeclarationType::Key);
         // A file that several declarations link is carried once.
         auto same = std::find_if(linkedPaths.begin(), linkedPaths.end(), [&](const auto& p) {
             return p.first == d.path && blocks[static_cast<size_t>(p.second)].name == d.name;

@@ -17,15 +17,15 @@ struct DisplaySettings {
     std::optional<uint32_t> color;
     std::optional<int32_t> x, y;
     bool desktop = false;
-    std::optional<uint8_t> mode;  // 1 window .. 6 fake full screen
-    std::optional<uint8_t> borderless, fixed, sizeable, hideTitleBar, hidePointer, noModeSwitch;
+    std::optional<DisplayModeKind> mode;
+    std::optional<bool> borderless, fixed, sizeable, hideTitleBar, hidePointer, noModeSwitch;
     std::optional<int16_t> screenWidth, screenHeight;
     std::optional<uint8_t> screenDepth;
 };
 
 struct BackfillSettings {
-    uint8_t kind = 0;  // 0: none given; 1 colour, 2 gradient, 3 texture, 4 picture
-    std::vector<int32_t> values;  // as AppletWriter::Backfill takes them
+    BackfillKind kind = BackfillKind::None;  // None: not given
+    std::vector<int32_t> values;             // as AppletWriter::Backfill takes them
 };
 
 struct DeclarationEntry {

@@ -13,8 +13,6 @@ namespace kal::compiler {
 
 namespace {
 
-using applet::DeclType;
-
 // One argument: a literal, or a table of named literal fields.
 struct Arg {
     const Expr* value = nullptr;
@@ -38,7 +36,7 @@ struct DirectiveArgs {
         if (n != std::floor(n) || n < lo || n > hi) Fail(1060);
         return static_cast<int32_t>(n);
     }
-    uint8_t Flag(const Expr* e) const { return Number(e) != 0 ? 1 : 0; }
+    bool Flag(const Expr* e) const { return Number(e) != 0; }
     std::string Text(const Expr* e, size_t maxLength) const {
         if (!e || e->kind != ExprKind::String || e->text.size() > maxLength) Fail(1060);
         if (e->text.find('\0') != std::string::npos) Fail(1060);  // stored as NUL-terminated text
@@ -136,17 +134,11 @@ void Parser::ParseDirective() {
         if (auto* e = Field(f, "y")) ds.y = d.Bits(e);
         if (auto* e = Field(f, "desktop")) ds.desktop = d.Flag(e);
         if (auto* e = Field(f, "mode")) {
-            static const char* modes[] = {"window", "fullscreen", "ask", "fullscreenmanual", "ownscreen",
-                                          "fakefullscreen"};
             if (e->kind == ExprKind::String) {
-                std::string m = e->text;
-                for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                for (int i = 0; i < 6; ++i) {
-                    if (m == modes[i]) ds.mode = static_cast<uint8_t>(i + 1);
-                }
+                ds.mode = KindFromName(kDisplayModeNames, e->text);
                 if (!ds.mode) d.Fail(1060);
             } else {
-                ds.mode = static_cast<uint8_t>(d.Int(e, 1, 6));
+                ds.mode = static_cast<DisplayModeKind>(d.Int(e, 1, 6));
             }
         }
         if (auto* e = Field(f, "borderless")) ds.borderless = d.Flag(e);
@@ -164,8 +156,7 @@ void Parser::ParseDirective() {
         const auto* f = d.Options(0, {"type", "color", "startcolor", "endcolor", "brush", "x", "y"});
         if (!f) d.Fail(1014);
         const Expr* type = Field(f, "type");
-        std::string t = type ? d.Text(type, 32) : "";
-        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::optional<BackfillKind> kind = KindFromName(kBackfillNames, type ? d.Text(type, 32) : "");
         const Expr* start = Field(f, "startcolor") ? Field(f, "startcolor") : Field(f, "color");
         auto color = [&](const Expr* e) { return e ? d.Bits(e) : 0; };
         auto brush = [&]() {
@@ -174,18 +165,19 @@ void Parser::ParseDirective() {
             return d.Int(b, 0, 2147483647.0);
         };
         BackfillSettings& b = applet_->backfill;
-        if (t == "color") {
+        if (kind == BackfillKind::Color) {
             if (!start) d.Fail(1242);
-            b = {1, {color(start)}};
-        } else if (t == "gradient" || t == "rainbow") {
-            b = {2, {color(start), color(Field(f, "endcolor"))}};
-        } else if (t == "texture") {
-            b = {3, {brush()}};
-        } else if (t == "picture") {
+            b = {*kind, {color(start)}};
+        } else if (kind == BackfillKind::Gradient) {
+            b = {*kind, {color(start), color(Field(f, "endcolor"))}};
+        } else if (kind == BackfillKind::Texture) {
+            b = {*kind, {brush()}};
+        } else if (kind == BackfillKind::Picture) {
             int32_t br = brush();
             const Expr* x = Field(f, "x");
             const Expr* y = Field(f, "y");
-            b = {4, {br, x ? d.Bits(x) : -100000, y ? d.Bits(y) : -100000, color(start), color(Field(f, "endcolor"))}};
+            b = {*kind,
+                 {br, x ? d.Bits(x) : kPosCenter, y ? d.Bits(y) : kPosCenter, color(start), color(Field(f, "endcolor"))}};
         } else {
             d.Fail(1242);
         }
@@ -204,10 +196,10 @@ void Parser::ParseDirective() {
         return;
     }
 
-    static const std::map<std::string, DeclType> kinds = {
-        {"BGPIC", DeclType::BGPic}, {"BRUSH", DeclType::Brush}, {"ANIM", DeclType::Anim},
-        {"MUSIC", DeclType::Music}, {"SAMPLE", DeclType::Sample}, {"BUTTON", DeclType::Button},
-        {"KEYDOWN", DeclType::Key}, {"SPRITE", DeclType::Sprite}, {"FILE", DeclType::File},
+    static const std::map<std::string, DeclarationType> kinds = {
+        {"BGPIC", DeclarationType::BGPic}, {"BRUSH", DeclarationType::Brush}, {"ANIM", DeclarationType::Anim},
+        {"MUSIC", DeclarationType::Music}, {"SAMPLE", DeclarationType::Sample}, {"BUTTON", DeclarationType::Button},
+        {"KEYDOWN", DeclarationType::Key}, {"SPRITE", DeclarationType::Sprite}, {"FILE", DeclarationType::File},
     };
     auto kind = kinds.find(name);
     if (kind == kinds.end()) d.Fail(1220, name);  // "Unknown preprocessor command @%s!"
@@ -224,13 +216,13 @@ void Parser::ParseDirective() {
         if (other.record.type == r.type && other.record.id == r.id) d.Fail(1061);
     }
 
-    if (r.type == DeclType::Button) {
+    if (r.type == DeclarationType::Button) {
         d.MaxArgs(5);
         for (int i = 0; i < 4; ++i) r.button[i] = static_cast<int16_t>(d.Int(d.Literal(1 + i), -32768, 32767));
         applet_->declarations.push_back(std::move(decl));
         return;
     }
-    if (r.type == DeclType::Key) {
+    if (r.type == DeclarationType::Key) {
         d.MaxArgs(2);
         decl.name = d.Text(d.Literal(1), 255);
         if (decl.name.empty()) d.Fail(1060);
@@ -243,12 +235,12 @@ void Parser::ParseDirective() {
     decl.path = RelativeTo(fromPath, decl.name);
     const std::map<std::string, const Expr*>* f = nullptr;
     switch (r.type) {
-    case DeclType::BGPic: f = d.Options(2, {"link", "transparency"}); break;
-    case DeclType::Brush:
+    case DeclarationType::BGPic: f = d.Options(2, {"link", "transparency"}); break;
+    case DeclarationType::Brush:
         f = d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "x", "y", "globalalpha"});
         break;
-    case DeclType::Anim: f = d.Options(2, {"link", "transparency", "loadalpha", "fromdisk"}); break;
-    case DeclType::Sprite:
+    case DeclarationType::Anim: f = d.Options(2, {"link", "transparency", "loadalpha", "fromdisk"}); break;
+    case DeclarationType::Sprite:
         f = d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "frames", "fpr", "x", "y"});
         break;
     default: f = d.Options(2, {"link"}); break;
@@ -260,20 +252,20 @@ void Parser::ParseDirective() {
         const Expr* e = Field(f, key);
         return e ? static_cast<int16_t>(d.Int(e, -32768, 32767)) : fallback;
     };
-    if (r.type == DeclType::Brush) {
+    if (r.type == DeclarationType::Brush) {
         r.brush[0] = s16("width", 0);
         r.brush[1] = s16("height", 0);
         r.brush[2] = s16("x", 0);
         r.brush[3] = s16("y", 0);
         r.brush[4] = s16("globalalpha", -1);
-    } else if (r.type == DeclType::Sprite) {
+    } else if (r.type == DeclarationType::Sprite) {
         r.sprite[0] = s16("width", 0);
         r.sprite[1] = s16("height", 0);
         r.sprite[2] = s16("frames", 1);  // LoadSprite's own default: one frame
         r.sprite[3] = s16("fpr", 0);
         r.sprite[4] = s16("x", 0);
         r.sprite[5] = s16("y", 0);
-    } else if (r.type == DeclType::Anim) {
+    } else if (r.type == DeclarationType::Anim) {
         if (const Expr* e = Field(f, "fromdisk")) r.animFromDisk = d.Flag(e);
     }
     applet_->declarations.push_back(std::move(decl));

@@ -58,11 +58,11 @@ void PictureTest::SetUp() {
     ASSERT_EQ(AllocateEventQueue(), kOk);
     state.reset(new PlayerState());
     SetPlayerDefaults(state.get());
-    state->quiet = 1;
+    state->quiet = true;
     state->displayWidth = displayWidth;
     state->displayHeight = displayHeight;
     state->displayColor = static_cast<int>(displayColour);
-    state->borderless = borderless ? 1 : 0;
+    state->borderless = borderless;
     L = OpenState();
     ASSERT_NE(L, nullptr);
     ASSERT_EQ(kBrushLibrary.open(L, kBrushLibrary), kOk);
