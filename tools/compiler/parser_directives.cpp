@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <string_view>
 
 #include "compiler/diagnostics.h"
 #include "compiler/parser.h"
@@ -22,6 +23,7 @@ struct Arg {
 
 struct DirectiveArgs {
     int line;
+    std::string fromPath;  // the file the directive stands in
     std::vector<ExprPtr> owned;
     std::vector<Arg> args;
 
@@ -81,171 +83,148 @@ const Expr* Field(const std::map<std::string, const Expr*>* fields, const char* 
     return it == fields->end() ? nullptr : it->second;
 }
 
-}  // namespace
+// One argument: a number or text, or a table of number and text fields
+// (names without case).
+Arg ToArg(const DirectiveArgs& d, const Expr& e) {
+    Arg a;
+    if (e.kind == ExprKind::Table) {
+        a.isTable = true;
+        for (const TableItem& item : e.items) {
+            if (!item.key || item.key->kind != ExprKind::String) d.Fail(1060);
+            std::string key = item.key->text;
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (item.value->kind != ExprKind::Number && item.value->kind != ExprKind::String) d.Fail(1060);
+            a.fields[key] = item.value.get();
+        }
+    } else if (e.kind == ExprKind::Number || e.kind == ExprKind::String) {
+        a.value = &e;
+    } else {
+        d.Fail(1060);  // not a constant
+    }
+    return a;
+}
 
-void Parser::ParseDirective() {
-    std::string name = tok_.text;
-    std::string fromPath = tokens_.currentPath();
-    DirectiveArgs d;
-    d.line = tok_.line;
-    Advance();
-    if (SameLine() && StartsExpression()) {
-        d.owned = ParseExprList();
-        for (const ExprPtr& e : d.owned) {
-            Arg a;
-            if (e->kind == ExprKind::Table) {
-                a.isTable = true;
-                for (const TableItem& item : e->items) {
-                    if (!item.key || item.key->kind != ExprKind::String) d.Fail(1060);
-                    std::string key = item.key->text;
-                    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                    if (item.value->kind != ExprKind::Number && item.value->kind != ExprKind::String) d.Fail(1060);
-                    a.fields[key] = item.value.get();
-                }
-            } else if (e->kind == ExprKind::Number || e->kind == ExprKind::String) {
-                a.value = e.get();
-            } else {
-                d.Fail(1060);  // not a constant
-            }
-            d.args.push_back(std::move(a));
-        }
-    }
+// @VERSION major[, minor]
+void VersionDirective(const DirectiveArgs& d, AppletDescription& applet) {
+    d.MaxArgs(2);
+    int major = d.Int(d.Literal(0), 0, 255);
+    int minor = d.args.size() > 1 ? d.Int(d.Literal(1), 0, 255) : 0;
+    if (major > 3 || (major == 3 && minor > 0)) d.Fail(1053, std::to_string(major) + "." + std::to_string(minor));
+    applet.versionMajor = static_cast<uint8_t>(major);
+    applet.versionMinor = static_cast<uint8_t>(minor);
+}
 
-    if (name == "VERSION") {
-        d.MaxArgs(2);
-        int major = d.Int(d.Literal(0), 0, 255);
-        int minor = d.args.size() > 1 ? d.Int(d.Literal(1), 0, 255) : 0;
-        if (major > 3 || (major == 3 && minor > 0)) d.Fail(1053, std::to_string(major) + "." + std::to_string(minor));
-        applet_->versionMajor = static_cast<uint8_t>(major);
-        applet_->versionMinor = static_cast<uint8_t>(minor);
-        return;
-    }
-    if (name == "DISPLAY") {
-        const auto* f = d.Options(0, {"width", "height", "title", "color", "x", "y", "desktop", "mode", "borderless",
-                                      "fixed", "sizeable", "hidetitlebar", "hidepointer", "nomodeswitch",
-                                      "screenwidth", "screenheight", "screendepth"});
-        if (!f) d.Fail(1014);
-        DisplaySettings& ds = applet_->display;
-        if (auto* e = Field(f, "width")) ds.width = static_cast<int16_t>(d.Int(e, 1, 32767));
-        if (auto* e = Field(f, "height")) ds.height = static_cast<int16_t>(d.Int(e, 1, 32767));
-        if (auto* e = Field(f, "title")) ds.title = d.Text(e, 255);
-        if (auto* e = Field(f, "color")) ds.color = static_cast<uint32_t>(d.Bits(e));
-        if (auto* e = Field(f, "x")) ds.x = d.Bits(e);
-        if (auto* e = Field(f, "y")) ds.y = d.Bits(e);
-        if (auto* e = Field(f, "desktop")) ds.desktop = d.Flag(e);
-        if (auto* e = Field(f, "mode")) {
-            if (e->kind == ExprKind::String) {
-                ds.mode = KindFromName(kDisplayModeNames, e->text);
-                if (!ds.mode) d.Fail(1060);
-            } else {
-                ds.mode = static_cast<DisplayModeKind>(d.Int(e, 1, 6));
-            }
-        }
-        if (auto* e = Field(f, "borderless")) ds.borderless = d.Flag(e);
-        if (auto* e = Field(f, "fixed")) ds.fixed = d.Flag(e);
-        if (auto* e = Field(f, "sizeable")) ds.sizeable = d.Flag(e);
-        if (auto* e = Field(f, "hidetitlebar")) ds.hideTitleBar = d.Flag(e);
-        if (auto* e = Field(f, "hidepointer")) ds.hidePointer = d.Flag(e);
-        if (auto* e = Field(f, "nomodeswitch")) ds.noModeSwitch = d.Flag(e);
-        if (auto* e = Field(f, "screenwidth")) ds.screenWidth = static_cast<int16_t>(d.Int(e, 0, 32767));
-        if (auto* e = Field(f, "screenheight")) ds.screenHeight = static_cast<int16_t>(d.Int(e, 0, 32767));
-        if (auto* e = Field(f, "screendepth")) ds.screenDepth = static_cast<uint8_t>(d.Int(e, 0, 255));
-        return;
-    }
-    if (name == "BACKFILL") {
-        const auto* f = d.Options(0, {"type", "color", "startcolor", "endcolor", "brush", "x", "y"});
-        if (!f) d.Fail(1014);
-        const Expr* type = Field(f, "type");
-        std::optional<BackfillKind> kind = KindFromName(kBackfillNames, type ? d.Text(type, 32) : "");
-        const Expr* start = Field(f, "startcolor") ? Field(f, "startcolor") : Field(f, "color");
-        auto color = [&](const Expr* e) { return e ? d.Bits(e) : 0; };
-        auto brush = [&]() {
-            const Expr* b = Field(f, "brush");
-            if (!b) d.Fail(1242);  // "Wrong backfill configuration!"
-            return d.Int(b, 0, 2147483647.0);
-        };
-        BackfillSettings& b = applet_->backfill;
-        if (kind == BackfillKind::Color) {
-            if (!start) d.Fail(1242);
-            b = {*kind, {color(start)}};
-        } else if (kind == BackfillKind::Gradient) {
-            b = {*kind, {color(start), color(Field(f, "endcolor"))}};
-        } else if (kind == BackfillKind::Texture) {
-            b = {*kind, {brush()}};
-        } else if (kind == BackfillKind::Picture) {
-            int32_t br = brush();
-            const Expr* x = Field(f, "x");
-            const Expr* y = Field(f, "y");
-            b = {*kind,
-                 {br, x ? d.Bits(x) : kPosCenter, y ? d.Bits(y) : kPosCenter, color(start), color(Field(f, "endcolor"))}};
-        } else {
-            d.Fail(1242);
-        }
-        return;
-    }
-    if (name == "APPINFO") {
-        const auto* f = d.Options(0, {"name", "version", "author", "copyright", "description"});
-        if (!f) d.Fail(1014);
-        static const char* keys[] = {"name", "version", "author", "copyright", "description"};
-        for (int i = 0; i < 5; ++i) {
-            if (const Expr* e = Field(f, keys[i])) {
-                applet_->info[i] = d.Text(e, 255);
-                applet_->infoSet[i] = true;
-            }
-        }
-        return;
-    }
+// Mode = a name of kDisplayModeNames or its number.
+DisplayModeKind DisplayMode(const DirectiveArgs& d, const Expr* e) {
+    if (e->kind != ExprKind::String) return static_cast<DisplayModeKind>(d.Int(e, 1, 6));
+    std::optional<DisplayModeKind> mode = KindFromName(kDisplayModeNames, e->text);
+    if (!mode) d.Fail(1060);
+    return *mode;
+}
 
-    static const std::map<std::string, DeclarationType> kinds = {
-        {"BGPIC", DeclarationType::BGPic}, {"BRUSH", DeclarationType::Brush}, {"ANIM", DeclarationType::Anim},
-        {"MUSIC", DeclarationType::Music}, {"SAMPLE", DeclarationType::Sample}, {"BUTTON", DeclarationType::Button},
-        {"KEYDOWN", DeclarationType::Key}, {"SPRITE", DeclarationType::Sprite}, {"FILE", DeclarationType::File},
+// @DISPLAY {Width = ..., Mode = ..., ...}
+void DisplayDirective(const DirectiveArgs& d, AppletDescription& applet) {
+    const auto* f = d.Options(0, {"width", "height", "title", "color", "x", "y", "desktop", "mode", "borderless",
+                                  "fixed", "sizeable", "hidetitlebar", "hidepointer", "nomodeswitch", "screenwidth",
+                                  "screenheight", "screendepth"});
+    if (!f) d.Fail(1014);
+    DisplaySettings& ds = applet.display;
+    if (auto* e = Field(f, "width")) ds.width = static_cast<int16_t>(d.Int(e, 1, 32767));
+    if (auto* e = Field(f, "height")) ds.height = static_cast<int16_t>(d.Int(e, 1, 32767));
+    if (auto* e = Field(f, "title")) ds.title = d.Text(e, 255);
+    if (auto* e = Field(f, "color")) ds.color = static_cast<uint32_t>(d.Bits(e));
+    if (auto* e = Field(f, "x")) ds.x = d.Bits(e);
+    if (auto* e = Field(f, "y")) ds.y = d.Bits(e);
+    if (auto* e = Field(f, "desktop")) ds.desktop = d.Flag(e);
+    if (auto* e = Field(f, "mode")) ds.mode = DisplayMode(d, e);
+    if (auto* e = Field(f, "borderless")) ds.borderless = d.Flag(e);
+    if (auto* e = Field(f, "fixed")) ds.fixed = d.Flag(e);
+    if (auto* e = Field(f, "sizeable")) ds.sizeable = d.Flag(e);
+    if (auto* e = Field(f, "hidetitlebar")) ds.hideTitleBar = d.Flag(e);
+    if (auto* e = Field(f, "hidepointer")) ds.hidePointer = d.Flag(e);
+    if (auto* e = Field(f, "nomodeswitch")) ds.noModeSwitch = d.Flag(e);
+    if (auto* e = Field(f, "screenwidth")) ds.screenWidth = static_cast<int16_t>(d.Int(e, 0, 32767));
+    if (auto* e = Field(f, "screenheight")) ds.screenHeight = static_cast<int16_t>(d.Int(e, 0, 32767));
+    if (auto* e = Field(f, "screendepth")) ds.screenDepth = static_cast<uint8_t>(d.Int(e, 0, 255));
+}
+
+// @BACKFILL {Type = "Color" | "Gradient" | "Rainbow" | "Texture" | "Picture", ...}
+void BackfillDirective(const DirectiveArgs& d, AppletDescription& applet) {
+    const auto* f = d.Options(0, {"type", "color", "startcolor", "endcolor", "brush", "x", "y"});
+    if (!f) d.Fail(1014);
+    const Expr* type = Field(f, "type");
+    std::optional<BackfillKind> kind = KindFromName(kBackfillNames, type ? d.Text(type, 32) : "");
+    const Expr* start = Field(f, "startcolor") ? Field(f, "startcolor") : Field(f, "color");
+    auto color = [&](const Expr* e) { return e ? d.Bits(e) : 0; };
+    auto brush = [&]() {
+        const Expr* b = Field(f, "brush");
+        if (!b) d.Fail(1242);  // "Wrong backfill configuration!"
+        return d.Int(b, 0, 2147483647.0);
     };
-    auto kind = kinds.find(name);
-    if (kind == kinds.end()) d.Fail(1220, name);  // "Unknown preprocessor command @%s!"
+    BackfillSettings& b = applet.backfill;
+    if (kind == BackfillKind::Color) {
+        if (!start) d.Fail(1242);
+        b = {*kind, {color(start)}};
+    } else if (kind == BackfillKind::Gradient) {
+        b = {*kind, {color(start), color(Field(f, "endcolor"))}};
+    } else if (kind == BackfillKind::Texture) {
+        b = {*kind, {brush()}};
+    } else if (kind == BackfillKind::Picture) {
+        int32_t br = brush();
+        const Expr* x = Field(f, "x");
+        const Expr* y = Field(f, "y");
+        b = {*kind,
+             {br, x ? d.Bits(x) : kPosCenter, y ? d.Bits(y) : kPosCenter, color(start), color(Field(f, "endcolor"))}};
+    } else {
+        d.Fail(1242);
+    }
+}
 
-    DeclarationEntry decl;
-    applet::Declaration& r = decl.record;
-    r.type = kind->second;
-    r.line = static_cast<uint32_t>(d.line);
-    const Expr* idExpr = d.Literal(0);
-    double id = d.Number(idExpr);
+// @APPINFO {Name = ..., Version = ..., Author = ..., Copyright = ..., Description = ...}
+void AppInfoDirective(const DirectiveArgs& d, AppletDescription& applet) {
+    static const char* keys[] = {"name", "version", "author", "copyright", "description"};
+    const auto* f = d.Options(0, {keys[0], keys[1], keys[2], keys[3], keys[4]});
+    if (!f) d.Fail(1014);
+    for (int i = 0; i < 5; ++i) {
+        if (const Expr* e = Field(f, keys[i])) {
+            applet.info[i] = d.Text(e, 255);
+            applet.infoSet[i] = true;
+        }
+    }
+}
+
+// The object number of a declaration; one number per type and script.
+uint32_t DeclarationId(const DirectiveArgs& d, DeclarationType type, const AppletDescription& applet) {
+    double id = d.Number(d.Literal(0));
     if (id < 0 || id != std::floor(id) || id > 2147483647.0) d.Fail(1069);
-    r.id = static_cast<uint32_t>(id);
-    for (const DeclarationEntry& other : applet_->declarations) {
-        if (other.record.type == r.type && other.record.id == r.id) d.Fail(1061);
+    for (const DeclarationEntry& other : applet.declarations) {
+        if (other.record.type == type && other.record.id == static_cast<uint32_t>(id)) d.Fail(1061);
     }
+    return static_cast<uint32_t>(id);
+}
 
-    if (r.type == DeclarationType::Button) {
-        d.MaxArgs(5);
-        for (int i = 0; i < 4; ++i) r.button[i] = static_cast<int16_t>(d.Int(d.Literal(1 + i), -32768, 32767));
-        applet_->declarations.push_back(std::move(decl));
-        return;
+// The options table a declaration of this type accepts after its file name.
+const std::map<std::string, const Expr*>* DeclarationOptions(const DirectiveArgs& d, DeclarationType type) {
+    switch (type) {
+    case DeclarationType::BGPic: return d.Options(2, {"link", "transparency"});
+    case DeclarationType::Brush:
+        return d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "x", "y", "globalalpha"});
+    case DeclarationType::Anim: return d.Options(2, {"link", "transparency", "loadalpha", "fromdisk"});
+    case DeclarationType::Sprite:
+        return d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "frames", "fpr", "x", "y"});
+    default: return d.Options(2, {"link"});
     }
-    if (r.type == DeclarationType::Key) {
-        d.MaxArgs(2);
-        decl.name = d.Text(d.Literal(1), 255);
-        if (decl.name.empty()) d.Fail(1060);
-        applet_->declarations.push_back(std::move(decl));
-        return;
-    }
+}
 
+// A declaration of a file: its name, whether it is linked, and the options
+// of its type.
+void FileDeclaration(const DirectiveArgs& d, DeclarationEntry& decl) {
+    applet::Declaration& r = decl.record;
     decl.name = d.Text(d.Literal(1), 1023);
     if (decl.name.empty()) d.Fail(1060);
-    decl.path = RelativeTo(fromPath, decl.name);
-    const std::map<std::string, const Expr*>* f = nullptr;
-    switch (r.type) {
-    case DeclarationType::BGPic: f = d.Options(2, {"link", "transparency"}); break;
-    case DeclarationType::Brush:
-        f = d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "x", "y", "globalalpha"});
-        break;
-    case DeclarationType::Anim: f = d.Options(2, {"link", "transparency", "loadalpha", "fromdisk"}); break;
-    case DeclarationType::Sprite:
-        f = d.Options(2, {"link", "transparency", "loadalpha", "width", "height", "frames", "fpr", "x", "y"});
-        break;
-    default: f = d.Options(2, {"link"}); break;
-    }
-    decl.link = Field(f, "link") ? d.Flag(Field(f, "link")) != 0 : true;
+    decl.path = RelativeTo(d.fromPath, decl.name);
+    const std::map<std::string, const Expr*>* f = DeclarationOptions(d, r.type);
+    decl.link = Field(f, "link") ? d.Flag(Field(f, "link")) : true;
     if (const Expr* e = Field(f, "transparency")) r.transparency = d.Bits(e);
     if (const Expr* e = Field(f, "loadalpha")) r.loadAlpha = d.Flag(e);
     auto s16 = [&](const char* key, int16_t fallback) {
@@ -268,7 +247,76 @@ void Parser::ParseDirective() {
     } else if (r.type == DeclarationType::Anim) {
         if (const Expr* e = Field(f, "fromdisk")) r.animFromDisk = d.Flag(e);
     }
-    applet_->declarations.push_back(std::move(decl));
+}
+
+// @BGPIC, @BRUSH, ... id, file[, {options}]; @BUTTON id, x1, y1, x2, y2;
+// @KEYDOWN id, key.
+template <DeclarationType kType>
+void DeclarationDirective(const DirectiveArgs& d, AppletDescription& applet) {
+    DeclarationEntry decl;
+    applet::Declaration& r = decl.record;
+    r.type = kType;
+    r.line = static_cast<uint32_t>(d.line);
+    r.id = DeclarationId(d, kType, applet);
+    if (kType == DeclarationType::Button) {
+        d.MaxArgs(5);
+        for (int i = 0; i < 4; ++i) r.button[i] = static_cast<int16_t>(d.Int(d.Literal(1 + i), -32768, 32767));
+    } else if (kType == DeclarationType::Key) {
+        d.MaxArgs(2);
+        decl.name = d.Text(d.Literal(1), 255);
+        if (decl.name.empty()) d.Fail(1060);
+    } else {
+        FileDeclaration(d, decl);
+    }
+    applet.declarations.push_back(std::move(decl));
+}
+
+using DirectiveFn = void (*)(const DirectiveArgs&, AppletDescription&);
+
+struct Directive {
+    std::string_view name;
+    DirectiveFn parse;
+};
+
+const Directive kDirectives[] = {
+    {"VERSION", VersionDirective},
+    {"DISPLAY", DisplayDirective},
+    {"BACKFILL", BackfillDirective},
+    {"APPINFO", AppInfoDirective},
+    {"BGPIC", DeclarationDirective<DeclarationType::BGPic>},
+    {"BRUSH", DeclarationDirective<DeclarationType::Brush>},
+    {"ANIM", DeclarationDirective<DeclarationType::Anim>},
+    {"MUSIC", DeclarationDirective<DeclarationType::Music>},
+    {"SAMPLE", DeclarationDirective<DeclarationType::Sample>},
+    {"BUTTON", DeclarationDirective<DeclarationType::Button>},
+    {"KEYDOWN", DeclarationDirective<DeclarationType::Key>},
+    {"SPRITE", DeclarationDirective<DeclarationType::Sprite>},
+    {"FILE", DeclarationDirective<DeclarationType::File>},
+};
+
+DirectiveFn FindDirective(std::string_view name) {
+    for (const Directive& directive : kDirectives)
+        if (directive.name == name) return directive.parse;
+    return nullptr;
+}
+
+}  // namespace
+
+// The arguments are read (and checked to be constants) before the name is
+// looked up.
+void Parser::ParseDirective() {
+    std::string name = tok_.text;
+    DirectiveArgs d;
+    d.fromPath = tokens_.currentPath();
+    d.line = tok_.line;
+    Advance();
+    if (SameLine() && StartsExpression()) {
+        d.owned = ParseExprList();
+        for (const ExprPtr& e : d.owned) d.args.push_back(ToArg(d, *e));
+    }
+    DirectiveFn parse = FindDirective(name);
+    if (!parse) d.Fail(1220, name);  // "Unknown preprocessor command @%s!"
+    parse(d, *applet_);
 }
 
 }  // namespace kal::compiler
