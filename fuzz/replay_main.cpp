@@ -3,16 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+
+#include "runtime/load_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 static void RunFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    kal::LoadedBuffer input = kal::LoadBuffer(p.string());
+    if (!input.ok()) std::fprintf(stderr, "%s\n", input.message.c_str());
+    LLVMFuzzerTestOneInput(input.bytes.data(), input.bytes.size());
 }
 
 int main(int argc, char** argv) {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/clock.h"
 #include "runtime/error_state.h"
+#include "runtime/load_buffer.h"
 #include "imaging/picture_file.h"
 
 namespace kal {
@@ -40,17 +40,15 @@ ErrorCode HeadlessBackend::Init() {
     if (const char* dir = std::getenv("KALIMBRA_FRAMES_DIR")) framesDir_ = dir;
     if (const char* all = std::getenv("KALIMBRA_SAVE_FRAMES")) saveAll_ = std::string(all) == "1";
     if (const char* path = std::getenv("KALIMBRA_EVENTS")) {
-        std::ifstream in(path);
+        LoadedBuffer text = LoadBuffer(path);
         SetErrorArgText(path);
-        if (!in) {
+        if (!text.ok()) {
             std::fprintf(stderr, "Cannot read the event script %s\n", path);
             return 1045;  // "Cannot read file %s !"
         }
-        std::stringstream text;
-        text << in.rdbuf();
         EventScript script;
         std::string error;
-        if (!ParseEventScript(text.str(), &script, &error)) {
+        if (!ParseEventScript(text.Text(), &script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1045;
         }

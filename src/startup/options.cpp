@@ -5,12 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/file_layer.h"
+#include "runtime/load_buffer.h"
 #include "runtime/memory.h"
 
 namespace kal {
@@ -106,8 +105,7 @@ int HexDigit(char c) {
 char* BuildCommandText(int argc, char** argv) {
     if (argc > 0 && argv) return JoinArguments(argc, argv);
     // No vector given: take the process's own command line.
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), {});
+    const std::string raw = LoadBuffer("/proc/self/cmdline").Text();
     std::vector<std::string> args;
     size_t pos = 0;
     while (pos < raw.size()) {

@@ -1,8 +1,8 @@
 #include "picture_helpers.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+
+#include "runtime/load_buffer.h"
 
 namespace kal::test {
 
@@ -26,8 +26,7 @@ bool Number(const std::vector<uint8_t>& d, size_t& pos, int32_t* out) {
 }  // namespace
 
 bool ReadNetpbm(const std::string& path, Netpbm* out) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> d = LoadBuffer(path).bytes;
     if (d.size() < 2 || d[0] != 'P' || d[1] < '4' || d[1] > '6') return false;
     const char kind = static_cast<char>(d[1]);
     size_t pos = 2;

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "runtime/load_buffer.h"
 
 namespace kal::test {
 
@@ -35,14 +36,8 @@ std::string TempDir::Write(const std::string& name, const std::string& text) con
     return Write(name, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
+std::vector<unsigned char> ReadFileBytes(const std::string& path) { return LoadBuffer(path).bytes; }
 
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadFileText(const std::string& path) { return LoadBuffer(path).Text(); }
 
 }  // namespace kal::test

@@ -24,6 +24,7 @@ private:
     std::string path_;
 };
 
+// The whole file (LoadBuffer); empty when it cannot be read.
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "runtime/load_buffer.h"
 #include "startup/applet_marker.h"
 
 namespace kal::applet {
@@ -28,9 +28,9 @@ int64_t FindMarker(const std::vector<uint8_t>& program) {
 
 std::string AttachApplet(const std::string& playerPath, const std::vector<uint8_t>& applet,
                          const std::string& outPath) {
-    std::ifstream in(playerPath, std::ios::binary);
-    if (!in) return "cannot read " + playerPath;
-    std::vector<uint8_t> program((std::istreambuf_iterator<char>(in)), {});
+    LoadedBuffer player = LoadBuffer(playerPath);
+    if (!player.ok()) return player.message;
+    std::vector<uint8_t>& program = player.bytes;
     int64_t marker = FindMarker(program);
     if (marker < 0) return playerPath + " holds no unique applet marker";
     if (program.size() > 0xFFFFFFF0u) return playerPath + " is too large";

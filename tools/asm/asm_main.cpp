@@ -2,24 +2,21 @@
 //   kalimbra-asm input.kasm output.klb
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "asm/assembler.h"
+#include "runtime/load_buffer.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: kalimbra-asm INPUT OUTPUT\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kalimbra-asm: cannot read %s\n", argv[1]);
+    kal::LoadedBuffer text = kal::LoadBuffer(argv[1]);
+    if (!text.ok()) {
+        std::fprintf(stderr, "kalimbra-asm: %s\n", text.message.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    kal::assembly::AssemblyResult r = kal::assembly::Assemble(text.str());
+    kal::assembly::AssemblyResult r = kal::assembly::Assemble(text.Text());
     if (!r.ok) {
         std::fprintf(stderr, "%s:%d: %s\n", argv[1], r.line, r.message.c_str());
         return 1;

@@ -3,22 +3,22 @@
 //   kalimbra-disasm FILE [OUTPUT]
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "asm/disassembler.h"
+#include "runtime/load_buffer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: kalimbra-disasm FILE [OUTPUT]\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kalimbra-disasm: cannot read %s\n", argv[1]);
+    kal::LoadedBuffer file = kal::LoadBuffer(argv[1]);
+    if (!file.ok()) {
+        std::fprintf(stderr, "kalimbra-disasm: %s\n", file.message.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t>& bytes = file.bytes;
     size_t offset = 0, length = bytes.size();
     bool applet = kal::assembly::FindAppletScript(bytes.data(), bytes.size(), &offset, &length);
     std::string text = kal::assembly::Disassemble(bytes.data() + offset, length);

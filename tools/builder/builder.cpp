@@ -1,10 +1,9 @@
 #include "builder/builder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "applet/applet_writer.h"
+#include "runtime/load_buffer.h"
 
 namespace kal::builder {
 
@@ -47,15 +46,14 @@ std::string RangeFileName(const std::string& path, const std::string& mainPath) 
     return path;
 }
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// Linked files come from the disk unless the caller reads them.
+std::optional<std::vector<uint8_t>> ReadLinkedFile(const std::string& path) {
+    LoadedBuffer file = LoadBuffer(path);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.bytes);
 }
+
+}  // namespace
 
 BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& files, bool linkEverything) {
     BuildResult result;
@@ -66,7 +64,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
         return result;
     }
     const AppletDescription& desc = c.applet;
-    FileReader read = files ? files : FileReader(ReadBinaryFile);
+    FileReader read = files ? files : FileReader(ReadLinkedFile);
 
     // Names (and the bytes of linked files) of every declaration that has one.
     std::vector<applet::LinkedFile> blocks;

@@ -16,8 +16,6 @@ namespace kal::builder {
 // Reads a file to link into the applet; nullopt when it cannot be read.
 using FileReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
 
-std::optional<std::vector<uint8_t>> ReadBinaryFile(const std::string& path);
-
 struct BuildOptions {
     compiler::CompileOptions compile;
     FileReader files;  // defaults to the disk

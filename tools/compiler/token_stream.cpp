@@ -1,11 +1,9 @@
 #include "compiler/token_stream.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "compiler/diagnostics.h"
+#include "runtime/load_buffer.h"
 
 namespace kal::compiler {
 
@@ -20,12 +18,9 @@ struct TokenStream::Frame {
 };
 
 std::optional<std::string> ReadSourceFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    LoadedBuffer file = LoadBuffer(path);
+    if (!file.ok()) return std::nullopt;
+    return file.Text();
 }
 
 std::string RelativeTo(const std::string& from, const std::string& name) {

@@ -1,12 +1,12 @@
 // kalimbra asm / kalimbra disasm, over the assembler library.
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "asm/assembler.h"
 #include "asm/disassembler.h"
 #include "builder/builder.h"
 #include "frontend/frontend.h"
+#include "runtime/load_buffer.h"
 
 namespace kal::frontend {
 
@@ -46,11 +46,9 @@ int AsmCommand(const Args& args) {
     ParsedArgs parsed;
     if (int status = Parse(args, kAsmHelp, &parsed); status >= 0) return status;
     const std::string& input = parsed.positional[0];
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return ReportFailure("kalimbra: cannot read " + input);
-    std::stringstream text;
-    text << in.rdbuf();
-    assembly::AssemblyResult r = assembly::Assemble(text.str());
+    LoadedBuffer text = LoadBuffer(input);
+    if (!text.ok()) return ReportFailure("kalimbra: " + text.message);
+    assembly::AssemblyResult r = assembly::Assemble(text.Text());
     if (!r.ok) return ReportFailure(input + ":" + std::to_string(r.line) + ": " + r.message);
     std::string out = parsed.output;
     if (out.empty()) {
@@ -69,11 +67,12 @@ int DisasmCommand(const Args& args) {
     ParsedArgs parsed;
     if (int status = Parse(args, kDisasmHelp, &parsed); status >= 0) return status;
     const std::string& input = parsed.positional[0];
-    std::optional<std::vector<uint8_t>> bytes = builder::ReadBinaryFile(input);
-    if (!bytes) return ReportFailure("kalimbra: cannot read " + input);
-    size_t offset = 0, length = bytes->size();
-    bool applet = assembly::FindAppletScript(bytes->data(), bytes->size(), &offset, &length);
-    std::string text = assembly::Disassemble(bytes->data() + offset, length);
+    LoadedBuffer inputFile = LoadBuffer(input);
+    if (!inputFile.ok()) return ReportFailure("kalimbra: " + inputFile.message);
+    const std::vector<uint8_t>& bytes = inputFile.bytes;
+    size_t offset = 0, length = bytes.size();
+    bool applet = assembly::FindAppletScript(bytes.data(), bytes.size(), &offset, &length);
+    std::string text = assembly::Disassemble(bytes.data() + offset, length);
     if (applet) text = "; script of the applet in " + input + "\n" + text;
     if (parsed.output.empty()) {
         std::cout << text;

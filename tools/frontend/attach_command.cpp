@@ -5,6 +5,7 @@
 #include "builder/builder.h"
 #include "compiler/player_constants.h"
 #include "frontend/frontend.h"
+#include "runtime/load_buffer.h"
 
 namespace kal::frontend {
 
@@ -40,9 +41,9 @@ int AttachCommand(const Args& args) {
     const std::string& input = parsed.positional[0];
     std::vector<uint8_t> applet;
     if (EndsWith(input, ".kla")) {
-        std::optional<std::vector<uint8_t>> bytes = builder::ReadBinaryFile(input);
-        if (!bytes) return ReportFailure("kalimbra: cannot read " + input);
-        applet = std::move(*bytes);
+        LoadedBuffer file = LoadBuffer(input);
+        if (!file.ok()) return ReportFailure("kalimbra: " + file.message);
+        applet = std::move(file.bytes);
     } else {
         builder::BuildOptions options;
         options.compile.constants = &compiler::PlayerConstants();
