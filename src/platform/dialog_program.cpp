@@ -12,8 +12,6 @@
 
 #include "platform/text_encoding.h"
 
-extern char** environ;
-
 namespace kal {
 
 namespace {

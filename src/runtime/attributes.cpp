@@ -8,17 +8,17 @@
 namespace kal {
 namespace {
 
-int gEventTimeout = 1500;
-int gQuiet = 0;
-int gPreloading = 0;
-std::vector<AttributeSetter> gSetters;
-std::vector<AttributeGetter> gGetters;
+int g_eventTimeout = 1500;
+int g_quiet = 0;
+int g_preloading = 0;
+std::vector<AttributeSetter> g_setters;
+std::vector<AttributeGetter> g_getters;
 
 bool SetCentral(int tag, intptr_t value) {
     switch (tag) {
-    case kAttrEventTimeout: gEventTimeout = int(value); return true;
-    case kAttrQuiet: gQuiet = int(value); return true;
-    case kAttrPreloading: gPreloading = int(value); return true;
+    case kAttrEventTimeout: g_eventTimeout = int(value); return true;
+    case kAttrQuiet: g_quiet = int(value); return true;
+    case kAttrPreloading: g_preloading = int(value); return true;
     case kAttrCallbackNesting: ProtectedDepth += value ? 1 : -1; return true;
     case kAttrErrorTrapping: ErrorTrapping = int(value); return true;
     case kAttrIncludeRanges: SetIncludeRanges(reinterpret_cast<IncludeRange*>(value)); return true;
@@ -28,9 +28,9 @@ bool SetCentral(int tag, intptr_t value) {
 
 bool GetCentral(int tag, void* address) {
     switch (tag) {
-    case kAttrEventTimeout: *static_cast<int*>(address) = gEventTimeout; return true;
-    case kAttrQuiet: *static_cast<int*>(address) = gQuiet; return true;
-    case kAttrPreloading: *static_cast<int*>(address) = gPreloading; return true;
+    case kAttrEventTimeout: *static_cast<int*>(address) = g_eventTimeout; return true;
+    case kAttrQuiet: *static_cast<int*>(address) = g_quiet; return true;
+    case kAttrPreloading: *static_cast<int*>(address) = g_preloading; return true;
     case kAttrCallbackNesting: *static_cast<int*>(address) = ProtectedDepth; return true;
     case kAttrIncludeRanges: *static_cast<IncludeRange**>(address) = IncludeRanges(); return true;
     default: return false;
@@ -46,7 +46,7 @@ int SetAttributes(ScriptState*, std::initializer_list<AttributeValue> pairs) {
             ++taken;
             continue;
         }
-        for (AttributeSetter fn : gSetters) {
+        for (AttributeSetter fn : g_setters) {
             if (fn(p.tag, p.value)) {
                 ++taken;
                 break;
@@ -63,7 +63,7 @@ int GetAttributes(ScriptState*, std::initializer_list<AttributeQuery> queries) {
             ++answered;
             continue;
         }
-        for (AttributeGetter fn : gGetters) {
+        for (AttributeGetter fn : g_getters) {
             if (fn(q.tag, q.address)) {
                 ++answered;
                 break;
@@ -80,7 +80,7 @@ int GetAttributeInt(ScriptState* L, int tag, int fallback) {
 
 ErrorCode RegisterAttributeSetter(AttributeSetter fn) {
     try {
-        gSetters.push_back(fn);
+        g_setters.push_back(fn);
     } catch (...) {
         return kErrOutOfMemory;
     }
@@ -89,7 +89,7 @@ ErrorCode RegisterAttributeSetter(AttributeSetter fn) {
 
 ErrorCode RegisterAttributeGetter(AttributeGetter fn) {
     try {
-        gGetters.push_back(fn);
+        g_getters.push_back(fn);
     } catch (...) {
         return kErrOutOfMemory;
     }
@@ -97,20 +97,20 @@ ErrorCode RegisterAttributeGetter(AttributeGetter fn) {
 }
 
 void FreeAttributeHandlers() {
-    gSetters.clear();
-    gSetters.shrink_to_fit();
-    gGetters.clear();
-    gGetters.shrink_to_fit();
+    g_setters.clear();
+    g_setters.shrink_to_fit();
+    g_getters.clear();
+    g_getters.shrink_to_fit();
 }
 
-int EventTimeout() { return gEventTimeout; }
-bool QuietMode() { return gQuiet != 0; }
-bool PreloadingInProgress() { return gPreloading != 0; }
+int EventTimeout() { return g_eventTimeout; }
+bool QuietMode() { return g_quiet != 0; }
+bool PreloadingInProgress() { return g_preloading != 0; }
 
 void ResetAttributes() {
-    gEventTimeout = 1500;
-    gQuiet = 0;
-    gPreloading = 0;
+    g_eventTimeout = 1500;
+    g_quiet = 0;
+    g_preloading = 0;
 }
 
 }  // namespace kal

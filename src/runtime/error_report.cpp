@@ -12,8 +12,8 @@
 namespace kal {
 namespace {
 
-IncludeRange* gIncludeRanges = nullptr;
-ErrorBoxFn gErrorBoxHandler = nullptr;
+IncludeRange* g_includeRanges = nullptr;
+ErrorBoxFn g_errorBoxHandler = nullptr;
 
 // Appends text to dst without overflowing; dst always stays NUL-terminated.
 void Append(char* dst, size_t capacity, size_t& len, const char* text, size_t n) {
@@ -26,19 +26,19 @@ void Append(char* dst, size_t capacity, size_t& len, const char* text, size_t n)
 
 }  // namespace
 
-IncludeRange* IncludeRanges() { return gIncludeRanges; }
-void SetIncludeRanges(IncludeRange* head) { gIncludeRanges = head; }
+IncludeRange* IncludeRanges() { return g_includeRanges; }
+void SetIncludeRanges(IncludeRange* head) { g_includeRanges = head; }
 
 void AppendIncludeRange(IncludeRange* range) {
     range->next = nullptr;
-    IncludeRange** tail = &gIncludeRanges;
+    IncludeRange** tail = &g_includeRanges;
     while (*tail) tail = &(*tail)->next;
     *tail = range;
 }
 
 void FreeIncludeRanges() {
-    while (IncludeRange* r = gIncludeRanges) {
-        gIncludeRanges = r->next;
+    while (IncludeRange* r = g_includeRanges) {
+        g_includeRanges = r->next;
         delete r;
     }
 }
@@ -84,7 +84,7 @@ ErrorPosition ResolveErrorPosition(ScriptState* L) {
     if (std::strcmp(script, ":none:") == 0) {
         pos.file = "---";
         pos.line = -1;
-        for (const IncludeRange* r = gIncludeRanges; r; r = r->next) {
+        for (const IncludeRange* r = g_includeRanges; r; r = r->next) {
             if (CurrentLine >= 0 && uint32_t(CurrentLine) >= r->firstLine && uint32_t(CurrentLine) <= r->lastLine) {
                 pos.file = r->fileName;
                 pos.line = int(r->sourceStart + (uint32_t(CurrentLine) - r->firstLine) + 1);
@@ -95,7 +95,7 @@ ErrorPosition ResolveErrorPosition(ScriptState* L) {
     }
     pos.file = script;
     long line = CurrentLine - long(L ? RegistryGetNumber(L, "beginline") : 0) + 1;
-    for (const IncludeRange* r = gIncludeRanges; r; r = r->next)
+    for (const IncludeRange* r = g_includeRanges; r; r = r->next)
         if (strcasecmp(r->fileName, script) == 0) line += long(r->lastLine) - long(r->firstLine);
     pos.line = int(line);
     return pos;
@@ -126,10 +126,10 @@ int ErrorBox(const char* text, BoxIcon icon) {
     FinishProgressLine();
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
-    if (gErrorBoxHandler) gErrorBoxHandler("KalimbraPlayer", text, icon);
+    if (g_errorBoxHandler) g_errorBoxHandler("KalimbraPlayer", text, icon);
     return 1;
 }
 
-void SetErrorBoxHandler(ErrorBoxFn fn) { gErrorBoxHandler = fn; }
+void SetErrorBoxHandler(ErrorBoxFn fn) { g_errorBoxHandler = fn; }
 
 }  // namespace kal

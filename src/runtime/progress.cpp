@@ -7,7 +7,7 @@
 
 namespace kal {
 namespace {
-bool gLineOpen = false;
+bool g_lineOpen = false;
 }
 
 void ProgressBegin(const char* text, const char* arg) {
@@ -16,21 +16,21 @@ void ProgressBegin(const char* text, const char* arg) {
     if (s && arg) std::printf("%.*s%s%s...", int(s - text), text, arg, s + 2);
     else std::printf("%s...", text);
     std::fflush(stdout);
-    gLineOpen = true;
+    g_lineOpen = true;
 }
 
 void ProgressDone() {
     if (QuietMode()) return;
     std::printf("done\n");
     std::fflush(stdout);
-    gLineOpen = false;
+    g_lineOpen = false;
 }
 
 void FinishProgressLine() {
-    if (!gLineOpen) return;
+    if (!g_lineOpen) return;
     std::printf("\n");
     std::fflush(stdout);
-    gLineOpen = false;
+    g_lineOpen = false;
 }
 
 }  // namespace kal

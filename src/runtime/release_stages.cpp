@@ -4,11 +4,11 @@
 
 namespace kal {
 namespace {
-std::vector<ReleaseFn> gStages[static_cast<int>(ReleaseStage::Count)];
+std::vector<ReleaseFn> g_stages[static_cast<int>(ReleaseStage::Count)];
 }
 
 void RegisterRelease(ReleaseStage stage, ReleaseFn fn) {
-    auto& list = gStages[static_cast<int>(stage)];
+    auto& list = g_stages[static_cast<int>(stage)];
     for (ReleaseFn f : list)
         if (f == fn) return;
     list.push_back(fn);
@@ -17,7 +17,7 @@ void RegisterRelease(ReleaseStage stage, ReleaseFn fn) {
 void RunReleaseStages(ReleaseStage first, ReleaseStage last) {
     for (int s = static_cast<int>(first); s < static_cast<int>(last); ++s) {
         std::vector<ReleaseFn> list;
-        list.swap(gStages[s]);
+        list.swap(g_stages[s]);
         for (ReleaseFn fn : list) fn();
     }
 }

@@ -4,21 +4,21 @@
 
 namespace kal {
 namespace {
-Declaration* gDeclarations = nullptr;
+Declaration* g_declarations = nullptr;
 }
 
-Declaration* Declarations() { return gDeclarations; }
+Declaration* Declarations() { return g_declarations; }
 
 void AppendDeclaration(Declaration* d) {
     d->next = nullptr;
-    Declaration** tail = &gDeclarations;
+    Declaration** tail = &g_declarations;
     while (*tail) tail = &(*tail)->next;
     *tail = d;
 }
 
 void FreeDeclarations() {
-    while (Declaration* d = gDeclarations) {
-        gDeclarations = d->next;
+    while (Declaration* d = g_declarations) {
+        g_declarations = d->next;
         FreeMem(d->fileName);
         delete d;
     }

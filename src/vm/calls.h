@@ -2,14 +2,10 @@
 // nesting limits, and the protected call.
 #pragma once
 
+#include "vm/api.h"  // TraceCalls, CurrentCallIndex, GosubTarget
 #include "vm/state.h"
 
 namespace kal {
-
-// Global settings and positions of the machine's calls.
-extern int TraceCalls;        // DebugOutput: nonzero prints every native call
-extern int CurrentCallIndex;  // index of the instruction after the latest CALL
-extern int GosubTarget;       // relative distance for a command's gosub request
 
 enum class CallKind { Script, Native };
 

@@ -7,15 +7,15 @@
 namespace kal {
 namespace {
 
-int gTextCursorX = 0;
+int g_textCursorX = 0;
 int TextSetter(int tag, intptr_t value) {
     if (tag != kAttrTextCursorX) return 0;
-    gTextCursorX = int(value);
+    g_textCursorX = int(value);
     return 1;
 }
 int TextGetter(int tag, void* address) {
     if (tag != kAttrTextCursorX) return 0;
-    *static_cast<int*>(address) = gTextCursorX;
+    *static_cast<int*>(address) = g_textCursorX;
     return 1;
 }
 int RefusingSetter(int, intptr_t) { return 0; }
@@ -53,7 +53,7 @@ TEST_F(AttributesTest, UnclaimedTagsAreLeftOutOfTheCount) {
     RegisterAttributeSetter(TextSetter);
     RegisterAttributeGetter(TextGetter);
     EXPECT_EQ(SetAttributes(nullptr, {{kAttrTextCursorX, 17}, {kAttrMaskMode, 3}}), 1);
-    EXPECT_EQ(gTextCursorX, 17);
+    EXPECT_EQ(g_textCursorX, 17);
     int x = 0, mask = -5;
     EXPECT_EQ(GetAttributes(nullptr, {{kAttrTextCursorX, &x}, {kAttrMaskMode, &mask}}), 1);
     EXPECT_EQ(x, 17);

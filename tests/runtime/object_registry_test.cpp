@@ -14,26 +14,26 @@ struct Sample {
     int payload = 0;
 };
 
-std::vector<int> gFreed;
+std::vector<int> g_freed;
 void FreeSample(Sample* s) {
-    gFreed.push_back(s->payload);
+    g_freed.push_back(s->payload);
     delete s;
 }
 
 TEST(ObjectRegistry, ReplacingANumberFreesTheOldObjectFirst) {
-    gFreed.clear();
+    g_freed.clear();
     ObjectRegistry<Sample> samples(1177, FreeSample);
     samples.Add(new Sample{3, nullptr, 30});
     samples.Add(new Sample{1, nullptr, 10});
     samples.Add(new Sample{3, nullptr, 31});
-    EXPECT_EQ(gFreed, std::vector<int>{30});
+    EXPECT_EQ(g_freed, std::vector<int>{30});
     std::vector<int> order;
     for (Sample* s : samples) order.push_back(s->payload);
     EXPECT_EQ(order, (std::vector<int>{10, 31}));
 }
 
 TEST(ObjectRegistry, MissesReportTheNumberAndTheKindsCode) {
-    gFreed.clear();
+    g_freed.clear();
     ObjectRegistry<Sample> brushes(1173, FreeSample);
     brushes.Add(new Sample{1, nullptr, 1});
     EXPECT_EQ(brushes.Find(42), nullptr);
@@ -45,15 +45,15 @@ TEST(ObjectRegistry, MissesReportTheNumberAndTheKindsCode) {
 }
 
 TEST(ObjectRegistry, ReleaseAllGoesInCreationOrder) {
-    gFreed.clear();
+    g_freed.clear();
     {
         ObjectRegistry<Sample> timers(1180, FreeSample);
         for (int i = 1; i <= 3; ++i) timers.Add(new Sample{i * 10, nullptr, i});
         timers.ReleaseAll();
-        EXPECT_EQ(gFreed, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(g_freed, (std::vector<int>{1, 2, 3}));
         timers.Add(new Sample{5, nullptr, 5});
     }
-    EXPECT_EQ(gFreed.back(), 5);  // the destructor releases what is left
+    EXPECT_EQ(g_freed.back(), 5);  // the destructor releases what is left
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ struct Call {
     bool preloading;
     bool quiet;
 };
-std::vector<Call> gCalls;
-std::string gFailing;  // the command that returns 1044
-std::string gRaising;  // the command that raises an argument error
+std::vector<Call> g_calls;
+std::string g_failing;  // the command that returns 1044
+std::string g_raising;  // the command that raises an argument error
 
 std::string Describe(ScriptState* L, int index) {
     char buf[64];
@@ -60,9 +60,9 @@ std::string Describe(ScriptState* L, int index) {
 int Record(ScriptState* L, const char* name) {
     std::string text = std::string(name) + "(";
     for (int i = 1; i <= ArgCount(L); ++i) text += (i > 1 ? ", " : "") + Describe(L, i);
-    gCalls.push_back({text + ")", CurrentCommand, CurrentLine, PreloadingInProgress(), QuietMode()});
-    if (gRaising == name) CheckTable(L, 1);
-    return gFailing == name ? 1044 : 0;
+    g_calls.push_back({text + ")", CurrentCommand, CurrentLine, PreloadingInProgress(), QuietMode()});
+    if (g_raising == name) CheckTable(L, 1);
+    return g_failing == name ? 1044 : 0;
 }
 
 #define KAL_RECORDER(Name) {#Name, [](ScriptState* L) { return Record(L, #Name); }}
@@ -79,9 +79,9 @@ protected:
     void SetUp() override {
         ResetErrorState();
         ResetAttributes();
-        gCalls.clear();
-        gFailing.clear();
-        gRaising.clear();
+        g_calls.clear();
+        g_failing.clear();
+        g_raising.clear();
         L = OpenState();
         ASSERT_NE(L, nullptr);
         OpenLibrary(L, kRecorders);
@@ -112,7 +112,7 @@ protected:
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (const Call& c : gCalls) texts.push_back(c.text);
+        for (const Call& c : g_calls) texts.push_back(c.text);
         return texts;
     }
 
@@ -167,11 +167,11 @@ TEST_F(PreloadCalls, SharedLoadsPassTheCacheFields) {
     Add(DeclarationType::Brush, 1, "Tiles.png");
     Add(DeclarationType::Sprite, 2, "tiles.PNG")->loadAlpha = 1;
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
-    ASSERT_EQ(gCalls.size(), 2u);
-    EXPECT_NE(gCalls[0].text.find("cache=\"Tiles.png\", cachealpha=1"), std::string::npos) << gCalls[0].text;
-    EXPECT_EQ(gCalls[0].text.find("cachedload"), std::string::npos) << gCalls[0].text;
-    EXPECT_NE(gCalls[1].text.find("cachedload=\"tiles.PNG\""), std::string::npos) << gCalls[1].text;
-    EXPECT_EQ(gCalls[1].text.find("cache="), std::string::npos) << gCalls[1].text;
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_NE(g_calls[0].text.find("cache=\"Tiles.png\", cachealpha=1"), std::string::npos) << g_calls[0].text;
+    EXPECT_EQ(g_calls[0].text.find("cachedload"), std::string::npos) << g_calls[0].text;
+    EXPECT_NE(g_calls[1].text.find("cachedload=\"tiles.PNG\""), std::string::npos) << g_calls[1].text;
+    EXPECT_EQ(g_calls[1].text.find("cache="), std::string::npos) << g_calls[1].text;
 }
 
 TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
@@ -184,16 +184,16 @@ TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading applet demo.kla...done\n");
-    ASSERT_EQ(gCalls.size(), 3u);
+    ASSERT_EQ(g_calls.size(), 3u);
     struct Expected {
         const char* command;
         int line;
     } expected[] = {{"LoadBrush", 12}, {"----", 13}, {"LoadSample", 14}};
-    for (size_t i = 0; i < gCalls.size(); ++i) {
-        EXPECT_EQ(gCalls[i].command, expected[i].command) << i;
-        EXPECT_EQ(gCalls[i].line, expected[i].line) << i;
-        EXPECT_TRUE(gCalls[i].preloading) << i;
-        EXPECT_TRUE(gCalls[i].quiet) << i;
+    for (size_t i = 0; i < g_calls.size(); ++i) {
+        EXPECT_EQ(g_calls[i].command, expected[i].command) << i;
+        EXPECT_EQ(g_calls[i].line, expected[i].line) << i;
+        EXPECT_TRUE(g_calls[i].preloading) << i;
+        EXPECT_TRUE(g_calls[i].quiet) << i;
     }
     // Afterwards: the list is gone, the position and the settings are back.
     EXPECT_EQ(Declarations(), nullptr);
@@ -211,8 +211,8 @@ TEST_F(PreloadCalls, AScriptFileKeepsTheQuietSettingAndPrintsNothing) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_EQ(gCalls.size(), 1u);
-    EXPECT_FALSE(gCalls[0].quiet);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_FALSE(g_calls[0].quiet);
 }
 
 TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
@@ -229,18 +229,18 @@ TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.raises ? " raising" : " failing"));
-        gCalls.clear();
+        g_calls.clear();
         FreeDeclarations();
         ResetErrorState();
-        (c.raises ? gRaising : gFailing) = c.name;
-        (c.raises ? gFailing : gRaising).clear();
+        (c.raises ? g_raising : g_failing) = c.name;
+        (c.raises ? g_failing : g_raising).clear();
         Add(DeclarationType::Brush, 1, "a.png", 11);
         Add(c.type, 2, "b.wav", 12);
         Add(DeclarationType::File, 3, "c.txt", 13);
         EXPECT_EQ(PreloadDeclarations(L, &state), c.code);
         EXPECT_EQ(CurrentLine, 12);
         EXPECT_STREQ(CurrentCommand, c.command);
-        EXPECT_EQ(gCalls.size(), 2u);
+        EXPECT_EQ(g_calls.size(), 2u);
         EXPECT_NE(Declarations(), nullptr);  // the shutdown frees them
     }
 }

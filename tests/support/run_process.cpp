@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstring>
 
-extern char** environ;
-
 namespace kal::test {
 
 std::string BinPath(const std::string& name) {
