@@ -161,7 +161,8 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     PresentBitmap(Display.background, 0, 0, 0, 0, Display.width, Display.height);
 
     SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextLeftMargin, 0}, {kAttrTextRightMargin, pic->width - 1}});
-    if (s->hidePointer && (!Display.windowed || s->displayModeKind == DisplayModeKind::FakeFullScreen)) ShowSystemPointer(false);
+    if (s->hidePointer && (!Display.windowed || s->displayModeKind == DisplayModeKind::FakeFullScreen))
+        ShowSystemPointer(false);
     return kOk;
 }
 

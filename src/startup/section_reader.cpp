@@ -178,7 +178,7 @@ ErrorCode CheckVersion(uint8_t major, uint8_t minor) {
     return kOk;
 }
 
-// The applet's switch a one-byte section sets, null for other kinds.
+// The applet's switch that a one-byte section sets.
 SwitchOverride* SwitchField(PlayerState* s, SectionKind kind) {
     switch (kind) {
     case SectionKind::Borderless: return &s->appletBorderless;
@@ -200,12 +200,6 @@ ErrorCode ReadByteSetting(SectionInput& in, PlayerState* s, SectionKind kind) {
     else if (kind == SectionKind::ScreenDepth) s->appletScreenDepth = b;
     else *SwitchField(s, kind) = SwitchFromByte(b);
     return kOk;
-}
-
-bool IsByteSetting(SectionKind kind) {
-    return kind == SectionKind::DisplayMode || kind == SectionKind::ScreenDepth || kind == SectionKind::Borderless ||
-           kind == SectionKind::Fixed || kind == SectionKind::Sizeable || kind == SectionKind::HideTitleBar ||
-           kind == SectionKind::HidePointer || kind == SectionKind::NoModeSwitch;
 }
 
 }  // namespace
@@ -257,14 +251,17 @@ ErrorCode ReadSections(FileHandle* file, ScriptState* L, PlayerState* s) {
             if ((e = CheckVersion(b1, b2)) == kOk) versionMajor = b1;
             break;
         case SectionKind::Backfill: e = ReadBackfill(in, s); break;
+        case SectionKind::DisplayMode:
+        case SectionKind::ScreenDepth:
+        case SectionKind::Borderless:
+        case SectionKind::Fixed:
+        case SectionKind::Sizeable:
+        case SectionKind::HideTitleBar:
+        case SectionKind::HidePointer:
+        case SectionKind::NoModeSwitch: e = ReadByteSetting(in, s, kind); break;
         default:
-            if (IsInfoSection(kind)) {
-                if (!in.Text(s->infoText[InfoIndex(kind)], 255)) return kErrUnexpectedEof;
-            } else if (IsByteSetting(kind)) {
-                e = ReadByteSetting(in, s, kind);
-            } else {
-                return kErrUnknownSection;
-            }
+            if (!IsInfoSection(kind)) return kErrUnknownSection;
+            if (!in.Text(s->infoText[InfoIndex(kind)], 255)) return kErrUnexpectedEof;
         }
         if (e) return e;
     }

@@ -24,7 +24,7 @@ TEST_F(AppletTest, SectionsFillTheSettings) {
     w.ByteSetting(SectionKind::Borderless, 1);
     w.ByteSetting(SectionKind::Fixed, 0);
     w.ByteSetting(SectionKind::Sizeable, 1);
-    w.ByteSetting(SectionKind::HideTitleBar, 1);
+    w.ByteSetting(SectionKind::HideTitleBar, 7);  // any non-zero byte is on
     w.ScreenSize(1024, 768);
     w.ByteSetting(SectionKind::ScreenDepth, 24);
     w.ByteSetting(SectionKind::HidePointer, 1);
