@@ -1,5 +1,6 @@
 // The sound library: its command table, constants and open routine.
 #include "commands/library_list.h"
+#include "sound/module_commands.h"
 
 namespace kal {
 namespace {
@@ -18,8 +19,14 @@ constexpr ConstantEntry kConstants[] = {
     {nullptr, nullptr, 0},
 };
 
+ErrorCode OpenSoundLibrary(ScriptState* L, const LibraryDescriptor& library) {
+    if (ErrorCode e = OpenStandardLibrary(L, library)) return e;
+    OpenModuleCommands(L);
+    return kOk;
+}
+
 }  // namespace
 
-extern const LibraryDescriptor kSoundLibrary = {"sound", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kSoundLibrary = {"sound", OpenSoundLibrary, kCommands, kConstants};
 
 }  // namespace kal
