@@ -33,8 +33,8 @@ void ModuleReplayer::Render(int16_t* out, size_t frames) {
                 const size_t ready = size_t(half) / 2;
                 Output(acc + 2 * written, out + 2 * written, ready - written);
                 written = ready;
-                Tick();
                 halfFramesLeft_ = halfFramesPerTick_;
+                Tick();
             }
             const int run = std::min(halfFramesLeft_, halves - half);
             MixHalfSteps(acc, half, run);

@@ -3,8 +3,10 @@
 // breaks and jumps, the filter switch) and renders 16-bit stereo frames.
 //
 // Timing: a tick lasts 2 x rate x 60 / (tempo x 24) half-frames (1920 at
-// 48000 Hz and tempo 125, that is 960 frames); each frame is a left and a
-// right half-step, and every voice advances on both. Voices 2 and 3 play
+// 48000 Hz and tempo 125, that is 960 frames); a tempo set by a tick's
+// row times the ticks after it, as the Amiga's timer takes a new period
+// when the running one ends. Each frame is a left and a right half-step,
+// and every voice advances on both. Voices 2 and 3 play
 // on the left, 1 and 4 on the right. The first row is read by the first
 // tick. After the last position the song goes on at position 0 and
 // Ended() turns true; it plays for ever.
@@ -60,7 +62,8 @@ public:
     void Restart();
     // Writes frames of interleaved left, right 16-bit samples.
     void Render(int16_t* out, size_t frames);
-    // Runs one tick without sound; returns its length in half-frames.
+    // Runs one tick without sound; returns its length in half-frames (the
+    // tempo before the tick).
     // (Song time measured without mixing.)
     int AdvanceTick();
 
@@ -71,12 +74,16 @@ public:
     void SetSongPosition(int position);
 
     bool Ended() const { return ended_; }
+    // Rows read so far (a delayed row counts once).
+    uint64_t RowsRead() const { return rowsRead_; }
     int Speed() const { return speed_; }
     int Tempo() const { return tempo_; }
     bool FilterOn() const { return filterOn_; }
     int HalfFramesPerTick() const { return halfFramesPerTick_; }
     const ModuleVoice& Voice(int channel) const { return voices_[channel]; }
     const ModuleSong& Song() const { return *song_; }
+    // The replayer's copy of the sample bytes (the invert loop changes it).
+    const std::vector<int8_t>& SampleBytes() const { return samples_; }
     // Output volume factor, 256 = unchanged.
     void SetOutputVolume(int factor) { outputVolume_ = factor; }
 
@@ -124,6 +131,7 @@ private:
     int halfFramesPerTick_ = 0, halfFramesLeft_ = 0;
     int rowPosition_ = 0, row_ = 0;  // the row being played
     bool ended_ = false;
+    uint64_t rowsRead_ = 0;
     std::atomic<int> shownPosition_{-1}, shownRow_{-1};
 
     bool filterOn_ = false;

@@ -29,6 +29,7 @@ void ModuleReplayer::Restart() {
     halfFramesLeft_ = 0;
     rowPosition_ = row_ = 0;
     ended_ = false;
+    rowsRead_ = 0;
     shownPosition_ = 0;
     shownRow_ = 0;
     filterOn_ = false;
@@ -41,9 +42,10 @@ void ModuleReplayer::SetTempo(int tempo) {
 }
 
 int ModuleReplayer::AdvanceTick() {
+    const int length = halfFramesPerTick_;
     Tick();
     halfFramesLeft_ = 0;
-    return halfFramesPerTick_;
+    return length;
 }
 
 void ModuleReplayer::SetSongPosition(int position) {
@@ -72,6 +74,7 @@ void ModuleReplayer::Tick() {
 void ModuleReplayer::ReadRow() {
     rowPosition_ = position_;
     row_ = nextRow_;
+    ++rowsRead_;
     shownPosition_.store(rowPosition_, std::memory_order_relaxed);
     shownRow_.store(row_, std::memory_order_relaxed);
     const int pattern = song_->orders[position_];
