@@ -2,7 +2,6 @@
 #include "sound/module_commands.h"
 
 #include "commands/args.h"
-#include "commands/registration.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
 #include "sound/module_errors.h"
@@ -73,9 +72,12 @@ constexpr CommandEntry kModuleCommands[] = {
 
 void InstallModuleCommandHost(const ModuleCommandHost& host) { g_host = host; }
 
-void OpenModuleCommands(ScriptState* L) {
-    OpenLibrary(L, kModuleCommands);
-    RegisterCommandTable(kModuleCommands, "sound");
+std::vector<CommandEntry> WithModuleCommands(const CommandEntry* soundCommands) {
+    std::vector<CommandEntry> table;
+    for (const CommandEntry* e = soundCommands; e && e->name; ++e) table.push_back(*e);
+    for (const CommandEntry* e = kModuleCommands; e->name; ++e) table.push_back(*e);
+    table.push_back({nullptr, nullptr});
+    return table;
 }
 
 }  // namespace kal

@@ -4,6 +4,8 @@
 // installs before scripts run.
 #pragma once
 
+#include <vector>
+
 #include "commands/command_list.h"
 
 namespace kal {
@@ -21,8 +23,8 @@ struct ModuleCommandHost {
 // Replaces the host (a default host has no module and sound on).
 void InstallModuleCommandHost(const ModuleCommandHost& host);
 
-// The sound library's open routine calls this: the commands become global
-// functions and join the command list under the library name "sound".
-void OpenModuleCommands(ScriptState* L);
+// The sound library's command table followed by the module commands (and
+// the null end): the sound library opens and registers this one table.
+std::vector<CommandEntry> WithModuleCommands(const CommandEntry* soundCommands);
 
 }  // namespace kal

@@ -19,10 +19,13 @@ constexpr ConstantEntry kConstants[] = {
     {nullptr, nullptr, 0},
 };
 
+// The module commands join the library's own table (one table, one entry
+// in the command list).
 ErrorCode OpenSoundLibrary(ScriptState* L, const LibraryDescriptor& library) {
-    if (ErrorCode e = OpenStandardLibrary(L, library)) return e;
-    OpenModuleCommands(L);
-    return kOk;
+    static const std::vector<CommandEntry> commands = WithModuleCommands(library.commands);
+    LibraryDescriptor withModules = library;
+    withModules.commands = commands.data();
+    return OpenStandardLibrary(L, withModules);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "commands/command_list.h"
 #include "libs/script_fixture.h"
 #include "module_builder.h"
 #include "sound/module_commands.h"
@@ -52,6 +53,17 @@ protected:
         PlatformScriptTest::TearDown();
     }
 };
+
+TEST_F(ModuleCommands, AreTheSoundLibrarysCommands) {
+    bool inSound = false;
+    for (size_t i = 0; i < CommandLibraryCount(); ++i) {
+        const CommandLibrary lib = CommandLibraryAt(i);
+        for (const CommandEntry* e = lib.commands; e->name; ++e)
+            if (std::string(e->name) == "WaitPatternPosition") inSound = std::string(lib.name) == "sound";
+    }
+    EXPECT_TRUE(inSound);
+    EXPECT_STREQ(LookupCommandName("playsubsong"), "PlaySubsong");
+}
 
 TEST_F(ModuleCommands, WithoutModuleQueriesGiveMinusOneAndWaitsReturn) {
     EXPECT_EQ(Run("out(GetSongPosition(), GetPatternPosition())\nWaitSongPosition(3)\nWaitPatternPosition(9)\n"),
