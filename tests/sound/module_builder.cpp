@@ -72,6 +72,7 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
     std::memcpy(file.data() + 952, orders, 128);
     std::memcpy(file.data() + 1080, "M.K.", 4);
     for (const Cell& c : cells_) {
+        if (c.pattern >= patterns) continue;  // a pattern no order entry names is not in the file
         uint8_t* p = file.data() + 1084 + size_t(c.pattern) * 1024 + size_t(c.row) * 16 + size_t(c.channel) * 4;
         p[0] = uint8_t((c.sample & 0xF0) | ((c.period >> 8) & 0x0F));
         p[1] = uint8_t(c.period);
@@ -80,6 +81,7 @@ std::vector<uint8_t> ModuleBuilder::Build() const {
     }
     uint8_t* data = file.data() + 1084 + size_t(patterns) * 1024;
     for (const SampleSpec& s : samples_) {
+        if (s.data.empty()) continue;
         std::memcpy(data, s.data.data(), s.data.size());
         data += s.data.size();
     }

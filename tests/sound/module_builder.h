@@ -26,6 +26,7 @@ public:
     ModuleBuilder& Orders(std::vector<int> orders);
     // Pattern numbers for order entries past the song length.
     ModuleBuilder& UnusedOrder(int index, int pattern);
+    // Cells of patterns that no order entry names are left out of the file.
     ModuleBuilder& Note(int pattern, int row, int channel, int period, int sample, int effect = 0, int param = 0);
     ModuleBuilder& Effect(int pattern, int row, int channel, int effect, int param);
 
