@@ -131,7 +131,7 @@ void PushArgument(ScriptState* L, Input& in, const std::string& command, int pos
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptState* L = Machine();
-    ErrorTrapping = 0;
+    Errors.trapping = false;
     Input in{data, size};
     // DumpMem's lines go nowhere while the input runs.
     std::fflush(stdout);

@@ -18,7 +18,7 @@ void BudgetHook(kal::ScriptState* L, int) {
 int CallBack(kal::ScriptState* L) {
     int n = kal::GetTop(L);
     if (n == 0) return 0;
-    return kal::CallFunction(L, n - 1, -1) == 0 ? kal::GetTop(L) : 1041;
+    return kal::CallFunction(L, n - 1, -1) == 0 ? kal::GetTop(L) : kal::kErrObjectNotFound;
 }
 
 int ProtectedCallBack(kal::ScriptState* L) {
@@ -30,14 +30,14 @@ int ProtectedCallBack(kal::ScriptState* L) {
 }
 
 int Next(kal::ScriptState* L) {
-    if (kal::TypeAt(L, 1) != kal::kTypeTable) return 1139;
+    if (kal::TypeAt(L, 1) != kal::kTypeTable) return kal::kErrTableExpected;
     kal::SetTop(L, 2);
     if (kal::NextEntry(L, 1)) return 2;
     kal::PushNil(L);
     return 1;
 }
 
-int Fail(kal::ScriptState*) { return 1041; }
+int Fail(kal::ScriptState*) { return kal::kErrObjectNotFound; }
 
 int SetMeta(kal::ScriptState* L) {
     kal::SetTop(L, 2);
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in{data, size, false};
     if (kal::LoadChunk(L, Read, &in, "?") == 0) {
         kal::SetLineHook(L, BudgetHook);
-        kal::ErrorTrapping = (size & 1) ? 1 : 0;
+        kal::Errors.trapping = (size & 1) != 0;
         kal::ProtectedCall(L, 0, 0);
     }
     kal::CloseState(L);

@@ -92,39 +92,39 @@ void CheckFunction(ScriptState* L, int n) {
 
 double CheckFieldNumber(ScriptState* L, int index, const char* field) {
     double x;
-    if (!NumberAt(L, index, &x)) FieldError(L, 1188, field);
+    if (!NumberAt(L, index, &x)) FieldError(L, kErrNumberFieldExpected, field);
     return x;
 }
 
 const char* CheckFieldString(ScriptState* L, int index, size_t* length, const char* field) {
     const char* s = StringAt(L, index, length);
-    if (!s) FieldError(L, 1246, field);
+    if (!s) FieldError(L, kErrStringFieldExpected, field);
     return s;
 }
 
 int32_t CheckPercent(ScriptState* L, int n, int32_t base, bool allowOver100) {
     int t = ArgType(L, n);
     if (t == kTypeNil || t == kTypeNumber) return TruncToInt32(CheckNumber(L, n));
-    if (t != kTypeString) ArgError(L, 1182, n);
+    if (t != kTypeString) ArgError(L, kErrStringOrNumberExpected, n);
     const char* s = ToStringAt(L, n);
     // A decimal number ("0x10" reads as 0 followed by ignored text).
     double x = 0;
     const char* end = ReadDecimal(s, &x);
-    if (end == s) ArgError(L, 1183, n);
+    if (end == s) ArgError(L, kErrPercentFormat, n);
     if (*end != '%') return TruncToInt32(x);
-    if (x < 0 || (!allowOver100 && x > 100)) ArgError(L, 1183, n);
+    if (x < 0 || (!allowOver100 && x > 100)) ArgError(L, kErrPercentFormat, n);
     return TruncToInt32(x * base / 100);
 }
 
 double ResultNumber(ScriptState* L, int index, ErrorCode* error) {
     double x = 0;
-    *error = NumberAt(L, index, &x) ? 0 : 1189;
+    *error = NumberAt(L, index, &x) ? 0 : kErrCallbackNumber;
     return *error ? 0 : x;
 }
 
 const char* ResultString(ScriptState* L, int index, size_t* length, ErrorCode* error) {
     const char* s = StringAt(L, index, length);
-    *error = s ? 0 : 1258;
+    *error = s ? 0 : kErrCallbackString;
     if (!s && length) *length = 0;
     return s;
 }

@@ -17,7 +17,7 @@ int ArgType(ScriptState* L, int n);
 void CheckArgs(ScriptState* L, int min, int max);
 
 // The number: nil gives 0, a numeric string converts ($ and 0x hexadecimal
-// too); otherwise 1137 with ErrorArgNumber = n.
+// too); otherwise 1137 with Errors.argNumber = n.
 double CheckNumber(ScriptState* L, int n);
 // CheckNumber, then x >= 0: low 32 bits of the 64-bit truncation (4294967295
 // gives -1); x < 0: truncation toward zero (INT32_MIN when out of range).
@@ -34,7 +34,7 @@ void CheckTable(ScriptState* L, int n);
 // 1184 "Function expected in argument %ld!" unless argument n is a function.
 void CheckFunction(ScriptState* L, int n);
 // CheckNumber / CheckString for a table field fetched onto the stack at
-// index; errors 1188 / 1246 with ErrorArgText = field name.
+// index; errors 1188 / 1246 with Errors.argText = field name.
 double CheckFieldNumber(ScriptState* L, int index, const char* field);
 const char* CheckFieldString(ScriptState* L, int index, size_t* length, const char* field);
 // An integer that may be given as a percentage of base ("50%"); errors

@@ -17,8 +17,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrBGPicNotFound = 1176;  // "Could not find BGPic %ld!"
-
 void ReleaseBGPic(BGPic* p) {
     ReleasePictureScene(p);
     FreeMem(p->preloadPixels);
@@ -44,7 +42,6 @@ void ReleaseAllAtShutdown() {
 }  // namespace
 
 BGPic* FindBGPic(int32_t id) { return Registry().Find(id); }
-BGPic* PeekBGPic(int32_t id) { return Registry().Peek(id); }
 
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
                         Bitmap* bitmap, int32_t transparentColour, Mask* mask) {
@@ -69,7 +66,7 @@ ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* pre
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour) {
     if (id == kReservedBGPicId || width <= 0 || height <= 0) return kErrWrongUsage;
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
-    if (PeekBGPic(id))
+    if (FindBGPic(id))
         if (ErrorCode e = FreeBGPicById(id)) return e;
     Bitmap* b = AllocBitmap(width, height);
     if (!b) return kErrOutOfMemory;
@@ -82,7 +79,7 @@ ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t c
 ErrorCode FreeBGPicById(int32_t id) {
     if (ErrorCode e = DetachLayers(kObjectBGPicPart, id)) return e;
     BGPic* p = Registry().Find(id);
-    if (!p) return kErrBGPicNotFound;
+    if (!p) return Registry().NotFound(id);
     if (DisplayIsOpen() && id == DisplayedBGPicId()) {
         if (id == kReservedBGPicId) return kErrWrongUsage;
         // A picture with the reserved number is only ever the displayed one.
@@ -97,8 +94,8 @@ ErrorCode FreeBGPicById(int32_t id) {
 void FreeAllBGPics() { Registry().ReleaseAll(); }
 
 ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
-    if (!pic || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
-    if (width <= 0 || height <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    if (!pic || !pic->bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
+    if (width <= 0 || height <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
     if (width == pic->width && height == pic->height) return kOk;
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     // Layers that show a part of the picture keep its old look.

@@ -35,10 +35,9 @@ struct BGPic {
     const ClipRegionView* clipRegion = nullptr;  // active clip region (owned by the graphics library)
 };
 
-// Sets ErrorArgNumber on a miss (the caller returns 1176).
+// The picture with number id, or null (a caller reporting the miss returns
+// NotFoundError(kErrBGPicNotFound, id)).
 BGPic* FindBGPic(int32_t id);
-// Finds without touching ErrorArgNumber.
-BGPic* PeekBGPic(int32_t id);
 // Appends a record that takes ownership of the given pixels, bitmap and
 // mask. 1055 for the reserved number, 1000 when memory runs out.
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,

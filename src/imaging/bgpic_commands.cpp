@@ -26,8 +26,8 @@ int CmdLoadBGPic(ScriptState* L) {
     const int32_t id = CheckInteger(L, 1);
     const char* file = CheckString(L, 2);
     const int32_t colour = OptInteger(L, 3, -1);
-    if (id == kReservedBGPicId) return 1055;  // "Wrong usage/parameters for this command!..."
-    if (PeekBGPic(id))
+    if (id == kReservedBGPicId) return kErrWrongUsage;  // "Wrong usage/parameters for this command!..."
+    if (FindBGPic(id))
         if (ErrorCode e = FreeBGPicById(id)) return e;
     if (ArgCount(L) >= 4) {
         // A palette: up to 256 numbers at indices 0..255, read and not used.
@@ -101,7 +101,7 @@ int CmdDisplayBGPicPart(ScriptState* L) {
 int CmdScaleBGPic(ScriptState* L) {
     CheckArgs(L, 3, 4);
     const int32_t id = CheckInteger(L, 1);
-    const BGPic* p = PeekBGPic(id);
+    const BGPic* p = FindBGPic(id);
     const int32_t w = CheckPercent(L, 2, p ? p->width : 0, true);
     const int32_t h = CheckPercent(L, 3, p ? p->height : 0, true);
     const bool smooth = OptInteger(L, 4, 0) != 0;
@@ -127,7 +127,7 @@ int CmdSelectBGPic(ScriptState* L) {
 
 int CmdEndSelect(ScriptState* L) {
     CheckArgs(L, 0, 0);
-    if (Targets().doubleBufferActive) return 1055;
+    if (Targets().doubleBufferActive) return kErrWrongUsage;
     EndSelectTarget();
     return kOk;
 }

@@ -9,6 +9,7 @@
 #include "imaging/picture_file.h"
 #include "imaging/transform/fit_size.h"
 #include "runtime/attributes.h"
+#include "runtime/error_state.h"
 #include "runtime/file_layer.h"
 #include "runtime/memory.h"
 #include "runtime/progress.h"
@@ -17,12 +18,10 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrBadSize = 1217;  // "Width/height values must be greater than 0!"
-
 // Frees a picture that is about to be replaced ("not found" is no error).
 ErrorCode Replace(int32_t id) {
     if (id == kReservedBGPicId) return kErrWrongUsage;
-    return PeekBGPic(id) ? FreeBGPicById(id) : kOk;
+    return FindBGPic(id) ? FreeBGPicById(id) : kOk;
 }
 
 // A new picture of w x h that draw fills; registered under id.
@@ -67,26 +66,26 @@ ErrorCode LoadBGPicFile(int32_t id, const char* file, int32_t colour) {
 
 ErrorCode CreateGradientBGPic(int32_t id, int32_t type, uint32_t start, uint32_t end, int32_t w, int32_t h,
                               int32_t angle) {
-    if (w <= 0 || h <= 0) return kErrBadSize;
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;
     if (ErrorCode e = Replace(id)) return e;
     const int32_t a = type == 0 ? 0 : type == 1 ? 90 : angle;
     return CreateFilled(id, w, h, [&](Bitmap* b) { DrawGradient(b, 0, 0, w, h, start, end, a); });
 }
 
 ErrorCode CreateTexturedBGPic(int32_t id, int32_t brush, int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return kErrBadSize;
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;
     if (ErrorCode e = Replace(id)) return e;
     const Brush* tile = FindBrush(brush);
-    if (!tile) return 1173;  // "Could not find brush %ld!"
-    if (!tile->bitmap) return 1151;
+    if (!tile) return NotFoundError(kErrBrushNotFound, brush);
+    if (!tile->bitmap) return kErrCannotLock;
     return CreateFilled(id, w, h, [&](Bitmap* b) { DrawTexture(b, 0, 0, w, h, tile->bitmap); });
 }
 
 ErrorCode ScaleBGPic(int32_t id, int32_t width, int32_t height, bool smooth) {
-    if (DisplayIsOpen() && id == DisplayedBGPicId()) return 1147;  // "Attempt to modify the active background picture!"
+    if (DisplayIsOpen() && id == DisplayedBGPicId()) return kErrActiveBGPic;  // "Attempt to modify the active background picture!"
     BGPic* pic = FindBGPic(id);
-    if (!pic) return 1176;
-    if (!pic->bitmap) return 1151;
+    if (!pic) return NotFoundError(kErrBGPicNotFound, id);
+    if (!pic->bitmap) return kErrCannotLock;
     int32_t w = 0, h = 0;
     if (ErrorCode e = FitSize(pic->width, pic->height, width, height, &w, &h)) return e;
     return ScaleBGPicTo(pic, w, h, smooth);
@@ -94,8 +93,8 @@ ErrorCode ScaleBGPic(int32_t id, int32_t width, int32_t height, bool smooth) {
 
 ErrorCode BrushToBGPic(int32_t brush, int32_t id) {
     const Brush* b = FindBrush(brush);
-    if (!b) return 1173;
-    if (!b->bitmap) return 1151;
+    if (!b) return NotFoundError(kErrBrushNotFound, brush);
+    if (!b->bitmap) return kErrCannotLock;
     if (ErrorCode e = Replace(id)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(b->bitmap, b->mask, nullptr, &copy)) return e;
@@ -106,10 +105,10 @@ ErrorCode BrushToBGPic(int32_t brush, int32_t id) {
 
 ErrorCode BGPicToBrush(int32_t bgpic, int32_t id) {
     const BGPic* p = FindBGPic(bgpic);
-    if (!p) return 1176;
-    if (!p->bitmap) return 1151;
-    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
-    if (PeekBrush(id))
+    if (!p) return NotFoundError(kErrBGPicNotFound, bgpic);
+    if (!p->bitmap) return kErrCannotLock;
+    if (IsSelectedBrush(id)) return kErrActiveBrush;  // "Attempt to modify the active brush!"
+    if (FindBrush(id))
         if (ErrorCode e = FreeBrushById(id)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(p->bitmap, p->mask, nullptr, &copy)) return e;

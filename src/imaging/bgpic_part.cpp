@@ -9,6 +9,7 @@
 #include "imaging/draw_target_state.h"
 #include "imaging/position.h"
 #include "platform/display.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -17,8 +18,8 @@ namespace {
 // The rectangle composed with the picture's layers.
 ErrorCode DrawComposedPart(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy) {
     const int32_t state = RenderState();
-    if (state == kRenderSelectMask) return 1146;  // "This command cannot be used when SelectMask() is active!"
-    if (state == kRenderSelectAlphaChannel) return 1166;
+    if (state == kRenderSelectMask) return kErrSelectMaskActive;  // "This command cannot be used when SelectMask() is active!"
+    if (state == kRenderSelectAlphaChannel) return kErrSelectAlphaChannelActive;
     if (pic == DisplayedBGPic() && state == kRenderDisplay) {
         Bitmap* part = AllocBitmap(w, h);
         if (!part) return kErrOutOfMemory;
@@ -47,16 +48,16 @@ ErrorCode DrawComposedPart(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t 
 }  // namespace
 
 ErrorCode DisplayBGPicPart(const BGPicPartRequest& r) {
-    if (r.width <= 0 || r.height <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    if (r.width <= 0 || r.height <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
     const int32_t id = r.id == -1 ? DisplayedBGPicId() : r.id;
     BGPic* pic = FindBGPic(id);
-    if (!pic) return 1176;
-    if (!pic->bitmap) return 1151;
+    if (!pic) return NotFoundError(kErrBGPicNotFound, id);
+    if (!pic->bitmap) return kErrCannotLock;
     if (ErrorCode e = PrepareTargetDrawing()) return e;
     int32_t w = r.width, h = r.height;
     const int32_t x = ResolveX(r.x, w, pic->width), y = ResolveY(r.y, h, pic->height);
-    if (x < 0 || y < 0) return 1153;                         // "Negative coordinates are not allowed here!"
-    if (x >= pic->width || y >= pic->height) return 1216;    // "Specified coordinates are out of range!"
+    if (x < 0 || y < 0) return kErrNegativeCoords;                         // "Negative coordinates are not allowed here!"
+    if (x >= pic->width || y >= pic->height) return kErrCoordsRange;    // "Specified coordinates are out of range!"
     if (w > pic->width - x) w = pic->width - x;
     if (h > pic->height - y) h = pic->height - y;
     int32_t dx = ResolveX(r.dx, w, 0), dy = ResolveY(r.dy, h, 0);

@@ -49,16 +49,16 @@ void SetWindowShape(const Mask* mask, int32_t w, int32_t h) {
 
 ErrorCode ShowBGPic(int32_t id) {
     BGPic* pic = FindBGPic(id);
-    if (!pic) return 1176;  // "Could not find BGPic %ld!"
-    if (!DisplayIsOpen() || !pic->bitmap) return 1151;  // "Could not lock bitmap!"
-    if (pic->mask && Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
+    if (!pic) return NotFoundError(kErrBGPicNotFound, id);
+    if (!DisplayIsOpen() || !pic->bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
+    if (pic->mask && Geometry.minimised) return kErrDisplayMinimized;  // "This function cannot be used with a minimized display!"
     const bool tooNarrow =
         !Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumTrackingWidth;
     if (tooNarrow || pic->width > kMaximumDisplaySize || pic->height > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", pic->width, pic->height);
         SetErrorArgText(text);
-        return 1085;  // "Unable to change display size to %s !"
+        return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
 
     // A selection that interrupted double buffering resumes it first, so
@@ -109,7 +109,7 @@ ErrorCode ShowBGPic(int32_t id) {
     SetDisplayedBGPicId(id);
     ResetDisplayTextSettings(pic->width);
     // A formerly displayed picture that the script freed goes now.
-    if (id != kReservedBGPicId && PeekBGPic(kReservedBGPicId)) FreeBGPicById(kReservedBGPicId);
+    if (id != kReservedBGPicId && FindBGPic(kReservedBGPicId)) FreeBGPicById(kReservedBGPicId);
     return kOk;
 }
 

@@ -7,12 +7,11 @@
 #include "imaging/draw_target_select.h"
 #include "imaging/draw_target_state.h"
 #include "imaging/position.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kErrBrushNotFound = 1173;
 
 // Steps 1 and 2 of both commands: displaying the selected brush itself
 // first ends the selection; then the brush must exist and a selected
@@ -20,8 +19,8 @@ constexpr ErrorCode kErrBrushNotFound = 1173;
 ErrorCode Prepare(int32_t id, Brush** brush) {
     if (IsSelectedBrush(id)) EndSelectTarget();
     Brush* b = FindBrush(id);
-    if (!b) return kErrBrushNotFound;
-    if (!b->bitmap) return 1151;  // "Could not lock bitmap!"
+    if (!b) return NotFoundError(kErrBrushNotFound, id);
+    if (!b->bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     if (ErrorCode e = PrepareTargetDrawing()) return e;
     *brush = b;
     return kOk;
@@ -52,13 +51,13 @@ ErrorCode DisplayBrush(int32_t id, int32_t x, int32_t y) {
 }
 
 ErrorCode DisplayBrushPart(int32_t id, int32_t srcX, int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
     Brush* b = nullptr;
     if (ErrorCode e = Prepare(id, &b)) return e;
     srcX = ResolveX(srcX, w, b->width);
     srcY = ResolveY(srcY, h, b->height);
-    if (srcX < 0 || srcY < 0) return 1153;                      // "Negative coordinates are not allowed here!"
-    if (srcX >= b->width || srcY >= b->height) return 1216;     // "Specified coordinates are out of range!"
+    if (srcX < 0 || srcY < 0) return kErrNegativeCoords;                      // "Negative coordinates are not allowed here!"
+    if (srcX >= b->width || srcY >= b->height) return kErrCoordsRange;     // "Specified coordinates are out of range!"
     x = ResolveX(x, w, 0);
     y = ResolveY(y, h, 0);
     const LayerRequest layer{kObjectBrushPart, id, x, y, w, h, srcX, srcY, nullptr};

@@ -9,23 +9,15 @@
 #include "imaging/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/position.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
-namespace {
-
-constexpr ErrorCode kErrActiveBrush = 1148;
-constexpr ErrorCode kErrBrushNotFound = 1173;
-constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
-constexpr ErrorCode kErrBadSize = 1217;     // "Width/height values must be greater than 0!"
-
-}  // namespace
-
 ErrorCode CreateBrush(int32_t id, int32_t width, int32_t height, uint32_t colour) {
     if (IsSelectedBrush(id)) return kErrActiveBrush;
-    if (width <= 0 || height <= 0) return kErrBadSize;
+    if (width <= 0 || height <= 0) return kErrSizeNotPositive;
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
-    if (PeekBrush(id))
+    if (FindBrush(id))
         if (ErrorCode e = FreeBrushById(id)) return e;
     Bitmap* b = AllocBitmap(width, height);
     if (!b) return kErrOutOfMemory;
@@ -39,12 +31,12 @@ ErrorCode CopyBrush(int32_t source, int32_t dest) {
     if (source == dest) return kErrWrongUsage;
     if (IsSelectedBrush(dest)) return kErrActiveBrush;
     const Brush* s = FindBrush(source);
-    if (!s) return kErrBrushNotFound;
+    if (!s) return NotFoundError(kErrBrushNotFound, source);
     if (!s->bitmap) return kErrCannotLock;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(s->bitmap, s->mask, s->alpha, &copy)) return e;
     const int32_t w = s->width, h = s->height, colour = s->transparentColour;
-    if (PeekBrush(dest)) {
+    if (FindBrush(dest)) {
         if (ErrorCode e = FreeBrushById(dest)) {
             FreePictureCopy(&copy);
             return e;
@@ -90,14 +82,14 @@ ErrorCode DeleteBrushAlphaChannel(int32_t id) {
 }
 
 ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return kErrBadSize;
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;
     Brush* b = nullptr;
     if (ErrorCode e = CheckBrushModify(id, &b)) return e;
     if (!b->bitmap) return kErrCannotLock;
     x = ResolveX(x, w, b->width);
     y = ResolveY(y, h, b->height);
-    if (x < 0 || y < 0) return 1153;                    // "Negative coordinates are not allowed here!"
-    if (x >= b->width || y >= b->height) return 1216;   // "Specified coordinates are out of range!"
+    if (x < 0 || y < 0) return kErrNegativeCoords;                    // "Negative coordinates are not allowed here!"
+    if (x >= b->width || y >= b->height) return kErrCoordsRange;   // "Specified coordinates are out of range!"
     w = std::min(w, b->width - x);
     h = std::min(h, b->height - y);
     Bitmap* bitmap = AllocBitmap(w, h);
@@ -128,7 +120,7 @@ ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 ErrorCode SaveBrush(int32_t id, const char* file, uint32_t colour, int32_t format) {
     const Brush* b = FindBrush(id);
-    if (!b) return kErrBrushNotFound;
+    if (!b) return NotFoundError(kErrBrushNotFound, id);
     if (!b->bitmap) return kErrCannotLock;
     return SavePicture(format, b->bitmap, b->width, b->height, file, b->mask, colour, b->alpha);
 }

@@ -21,7 +21,7 @@ ErrorCode BackfillLoad(int id, const char* file, int transparentColour) {
 }
 
 bool BackfillFind(int id, const Bitmap** bitmap, const Mask** mask) {
-    const Brush* b = PeekBrush(id);
+    const Brush* b = FindBrush(id);
     if (!b || !b->bitmap) return false;
     *bitmap = b->bitmap;
     *mask = b->mask;

@@ -35,30 +35,30 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
     switch (type) {
         case kFromBGPic: {
             const BGPic* p = FindBGPic(source);
-            if (!p) return 1176;  // "Could not find BGPic %ld!"
+            if (!p) return NotFoundError(kErrBGPicNotFound, source);
             *out = {p->bitmap, p->mask, nullptr, p->transparentColour};
             return kOk;
         }
         case kFromBrush: {
             if (source == id) return kErrWrongUsage;
             const Brush* b = FindBrush(source);
-            if (!b) return 1173;
+            if (!b) return NotFoundError(kErrBrushNotFound, source);
             *out = {b->bitmap, b->mask, b->alpha, b->transparentColour};
             return kOk;
         }
         case kFromAnim:
             SetErrorArgNumber(source);
-            return 1175;  // "Could not find anim %ld!"
+            return kErrAnimNotFound;  // "Could not find anim %ld!"
         case kFromTextObject:
             SetErrorArgNumber(source);
-            return 1174;  // "Could not find text object %ld!"
+            return kErrTextObjectNotFound;  // "Could not find text object %ld!"
         case kFromLayer:
-            if (!LayersEnabled()) return 1078;  // "This function requires enabled layers!"
+            if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
             SetErrorArgNumber(source);
-            return 1081;
+            return kErrLayerRange;
         case kFromSprite:
             SetErrorArgNumber(source);
-            return 1218;  // "Could not find sprite %ld!"
+            return kErrSpriteNotFound;  // "Could not find sprite %ld!"
         default:
             return kErrWrongUsage;
     }
@@ -68,11 +68,11 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
 
 ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t) {
     // The selected brush cannot be replaced, here as everywhere else.
-    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
-    if (PeekBrush(id)) FreeBrushById(id);
+    if (IsSelectedBrush(id)) return kErrActiveBrush;  // "Attempt to modify the active brush!"
+    if (FindBrush(id)) FreeBrushById(id);
     Source s;
     if (ErrorCode e = FindSource(id, type, source, &s)) return e;
-    if (!s.bitmap) return 1151;  // "Could not lock bitmap!"
+    if (!s.bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(s.bitmap, s.mask, s.alpha, &copy)) return e;
     const ErrorCode e = RegisterBrush(id, s.bitmap->width, s.bitmap->height, nullptr, copy.bitmap,

@@ -99,12 +99,12 @@ ErrorCode ApplyGlobalAlpha(LoadedPicture* p, int32_t level) {
 }  // namespace
 
 ErrorCode LoadBrushFile(int32_t id, const char* file, LoadBrushOptions o) {
-    if (IsSelectedBrush(id)) return 1148;  // "Attempt to modify the active brush!"
-    if (PeekBrush(id)) FreeBrushById(id);
+    if (IsSelectedBrush(id)) return kErrActiveBrush;  // "Attempt to modify the active brush!"
+    if (FindBrush(id)) FreeBrushById(id);
     ProgressBegin("Loading brush %s", FilePart(file));
     if (o.loadAlpha == 1) o.cacheAlpha = 0;
     if ((o.loadAlpha != 0 || o.globalAlpha != -1) && o.transparency != -1)
-        return 1222;  // "Mask and alpha channel are mutually exclusive!"
+        return kErrMaskAndAlpha;  // "Mask and alpha channel are mutually exclusive!"
 
     const bool preloading = PreloadingInProgress();
     LoadedPicture p;
@@ -112,9 +112,9 @@ ErrorCode LoadBrushFile(int32_t id, const char* file, LoadBrushOptions o) {
 
     const int32_t w = o.width == 0 ? p.width : o.width, h = o.height == 0 ? p.height : o.height;
     ErrorCode e = kOk;
-    if (o.x < 0 || o.y < 0) e = 1153;                            // "Negative coordinates are not allowed here!"
-    else if (o.x >= p.width || o.y >= p.height) e = 1216;        // "Specified coordinates are out of range!"
-    else if (w <= 0 || h <= 0) e = 1217;                         // "Width/height values must be greater than 0!"
+    if (o.x < 0 || o.y < 0) e = kErrNegativeCoords;                            // "Negative coordinates are not allowed here!"
+    else if (o.x >= p.width || o.y >= p.height) e = kErrCoordsRange;        // "Specified coordinates are out of range!"
+    else if (w <= 0 || h <= 0) e = kErrSizeNotPositive;                         // "Width/height values must be greater than 0!"
     if (!e) e = CutPart(&p, o.x, o.y, std::min(w, p.width - o.x), std::min(h, p.height - o.y));
     if (!e && o.globalAlpha != -1) e = ApplyGlobalAlpha(&p, o.globalAlpha);
 

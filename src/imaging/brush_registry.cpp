@@ -16,9 +16,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrBrushNotFound = 1173;  // "Could not find brush %ld!"
-constexpr ErrorCode kErrActiveBrush = 1148;    // "Attempt to modify the active brush!"
-
 void ReleaseBrush(Brush* b) {
     FreeMem(b->preloadPixels);
     FreeBitmap(b->bitmap);
@@ -49,7 +46,6 @@ bool FitsPictureLimit(double width, double height) {
 }
 
 Brush* FindBrush(int32_t id) { return Registry().Find(id); }
-Brush* PeekBrush(int32_t id) { return Registry().Peek(id); }
 
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,
                         int32_t transparentColour, Mask* mask, AlphaChannel* alpha) {
@@ -74,7 +70,7 @@ ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* pre
 ErrorCode CheckBrushModify(int32_t id, Brush** brush) {
     if (IsSelectedBrush(id)) return kErrActiveBrush;
     Brush* b = FindBrush(id);
-    if (!b) return kErrBrushNotFound;
+    if (!b) return NotFoundError(kErrBrushNotFound, id);
     if (ErrorCode e = DetachLayers(kObjectBrush, id)) return e;
     if (brush) *brush = b;
     return kOk;

@@ -33,9 +33,9 @@ struct Brush {
 // allocated, as they would be on the player's original 32-bit address space.
 bool FitsPictureLimit(double width, double height);
 
-// Sets ErrorArgNumber on a miss (the caller returns 1173).
+// The brush with number id, or null (a caller reporting the miss returns
+// NotFoundError(kErrBrushNotFound, id)).
 Brush* FindBrush(int32_t id);
-Brush* PeekBrush(int32_t id);
 // Appends a record that owns what it is given. 1000 when the record
 // cannot be allocated (the caller still owns and frees what it passed).
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,

@@ -32,7 +32,7 @@ int CmdSetMaskMode(ScriptState* L) {
 int CmdSetAlphaIntensity(ScriptState* L) {
     CheckArgs(L, 1, 1);
     const int32_t level = CheckPercent(L, 1, 255, false);
-    if (level < kVanillaCopy || level > 255) return 1055;
+    if (level < kVanillaCopy || level > 255) return kErrWrongUsage;
     CurrentRenderTarget().alphaIntensity = level;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "imaging/brush_registry.h"
 #include "imaging/transform/brush_transform.h"
 #include "imaging/transform/fit_size.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -104,8 +105,9 @@ int CmdMixBrush(ScriptState* L) {
     CheckArgs(L, 3, 3);
     Brush* b = nullptr;
     if (ErrorCode e = Modifiable(L, &b)) return e;
-    const Brush* source = FindBrush(CheckInteger(L, 2));
-    if (!source) return 1173;  // "Could not find brush %ld!"
+    const int32_t sourceId = CheckInteger(L, 2);
+    const Brush* source = FindBrush(sourceId);
+    if (!source) return NotFoundError(kErrBrushNotFound, sourceId);
     const int32_t level = Level(L, 3);
     BrushPicture p = PictureOf(*b);
     return Finish(b, p, ApplyMixBrush(p, PictureOf(*source), level));
@@ -123,7 +125,7 @@ int CmdReplaceColors(ScriptState* L) {
         Pop(L, 1);
         if (from == -1) break;
         RawGetIndex(L, 2, i + 1);
-        if (TypeAt(L, -1) == kTypeNil) return 1055;  // an old colour without a new one
+        if (TypeAt(L, -1) == kTypeNil) return kErrWrongUsage;  // an old colour without a new one
         const int32_t to = NumberToInteger(CheckFieldNumber(L, -1, "colortable"));
         Pop(L, 1);
         pairs.push_back({static_cast<uint32_t>(from) & 0xFFFFFF, static_cast<uint32_t>(to) & 0xFFFFFF});

@@ -14,8 +14,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrNotDoubleBuffering = 1243;  // "Double buffering mode is not currently active!"
-
 Bitmap* BlackBitmap(int32_t w, int32_t h) {
     Bitmap* b = AllocBitmap(w, h);
     if (b) FillRect(b, 0, 0, w, h, 0);
@@ -43,22 +41,19 @@ void RepaintFromFront() {
 ErrorCode BeginDoubleBuffer() {
     PictureTargets& t = Targets();
     switch (RenderState()) {
-        case kRenderSelectBGPic: return 1056;  // "This command cannot be used when SelectBGPic() is active!"
+        case kRenderSelectBGPic: return kErrSelectBGPicActive;  // "This command cannot be used when SelectBGPic() is active!"
         case kRenderSelectBrush:
-            return t.doubleBufferActive ? 1228   // "Please end double buffering first!"
-                                        : 1082;  // "This command cannot be used when SelectBrush() is active!"
-        case kRenderSelectMask: return 1146;
-        case kRenderSelectAlphaChannel: return 1166;
+            return t.doubleBufferActive ? kErrEndDoubleBufferFirst   // "Please end double buffering first!"
+                                        : kErrSelectBrushActive;  // "This command cannot be used when SelectBrush() is active!"
+        case kRenderSelectMask: return kErrSelectMaskActive;
+        case kRenderSelectAlphaChannel: return kErrSelectAlphaChannelActive;
         default: break;
     }
     const BGPic* shown = DisplayedBGPic();
-    if (!shown) {
-        SetErrorArgNumber(DisplayedBGPicId());
-        return 1176;
-    }
-    if (LayersEnabled() || shown->layers) return 1161;  // "Layers must be turned off when using this function!"
-    if (shown->sprites) return 1223;                    // "Please remove all sprites first!"
-    if (shown->mask) return 1229;  // "Double buffering is currently not supported for transparent displays!"
+    if (!shown) return NotFoundError(kErrBGPicNotFound, DisplayedBGPicId());
+    if (LayersEnabled() || shown->layers) return kErrLayersMustBeOff;  // "Layers must be turned off when using this function!"
+    if (shown->sprites) return kErrRemoveSprites;                    // "Please remove all sprites first!"
+    if (shown->mask) return kErrDoubleBufferTransparent;  // "Double buffering is currently not supported for transparent displays!"
 
     FreeBitmap(t.front);
     FreeBitmap(t.back);

@@ -13,7 +13,7 @@ ErrorCode DetachLayers(int32_t type, int32_t id) { return g_links.detachLayers ?
 
 ErrorCode AddLayer(const LayerRequest& request) {
     // Layers are never enabled without their library, so nothing asks.
-    return g_links.addLayer ? g_links.addLayer(request) : 1078;  // "This function requires enabled layers!"
+    return g_links.addLayer ? g_links.addLayer(request) : kErrLayersRequired;  // "This function requires enabled layers!"
 }
 
 void SetLayersEnabled(bool on) {

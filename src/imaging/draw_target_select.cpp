@@ -8,14 +8,11 @@
 #include "imaging/draw_target_scene.h"
 #include "imaging/draw_target_state.h"
 #include "runtime/attributes.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kErrBrushNotFound = 1173;
-constexpr ErrorCode kErrBGPicNotFound = 1176;
-constexpr ErrorCode kErrLayersRequired = 1078;  // "This function requires enabled layers!"
 
 // Keeps the display's text cursor, margins and layers switch aside (once
 // per selection chain) and gives the target's own: cursor (0, 0), left
@@ -66,8 +63,8 @@ ErrorCode SelectBrushTarget(int32_t state, int32_t id) {
     if (rs.renderState == state && SelectionActive() && t.selectedId == id) return kOk;
     if (SelectionActive()) EndSelectTarget();
     Brush* b = FindBrush(id);
-    if (!b) return kErrBrushNotFound;
-    if (!b->bitmap) return 1151;  // "Could not lock bitmap!"
+    if (!b) return NotFoundError(kErrBrushNotFound, id);
+    if (!b->bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     if (!b->target) {
         b->target = new (std::nothrow) BGPic();
         if (!b->target) return kErrOutOfMemory;
@@ -98,7 +95,7 @@ ErrorCode SelectBGPicTarget(int32_t id) {
     if (!LayersEnabled()) return kErrLayersRequired;
     if (RenderState() == kRenderSelectBGPic && t.selectedId == id) return kOk;
     BGPic* p = FindBGPic(id);
-    if (!p) return kErrBGPicNotFound;
+    if (!p) return NotFoundError(kErrBGPicNotFound, id);
     t.renderBitmap = nullptr;
     SaveDisplaySettings(p->width, false);
     t.targetPicture = p;
@@ -130,7 +127,7 @@ void EndSelectTarget() {
 ErrorCode BeginTargetDrawing() {
     PictureTargets& t = Targets();
     RenderTargetState& rs = CurrentRenderTarget();
-    Brush* b = PeekBrush(t.selectedId);
+    Brush* b = FindBrush(t.selectedId);
     if (!b || !t.targetPicture) return kErrBrushNotFound;
     if (ErrorCode e = DetachLayers(kObjectBrush, b->id)) return e;
     if (rs.renderState == kRenderSelectMask && !b->mask) {

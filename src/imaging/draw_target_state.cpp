@@ -25,7 +25,7 @@ PictureTargets& Targets() { return g_targets; }
 
 bool DisplayIsOpen() { return Display.open; }
 int32_t DisplayedBGPicId() { return Display.open ? Display.displayedBGPic : 0; }
-BGPic* DisplayedBGPic() { return Display.open ? PeekBGPic(Display.displayedBGPic) : nullptr; }
+BGPic* DisplayedBGPic() { return Display.open ? FindBGPic(Display.displayedBGPic) : nullptr; }
 void SetDisplayedBGPicId(int32_t id) { Display.displayedBGPic = id; }
 
 BGPic* TargetPicture() { return g_targets.targetPicture ? g_targets.targetPicture : DisplayedBGPic(); }

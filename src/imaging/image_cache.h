@@ -12,9 +12,6 @@
 
 namespace kal {
 
-// The error of every cache miss.
-inline constexpr ErrorCode kErrGfxCache = 1245;  // "An error occurred while processing the gfx cache!"
-
 // Appends an entry with copies of the packed pixels (width x height words)
 // and of alpha (when given). 1000 with nothing appended when a copy fails.
 ErrorCode ImageCacheStore(const char* name, int32_t width, int32_t height, const uint32_t* pixels,

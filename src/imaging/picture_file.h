@@ -24,13 +24,6 @@ enum PictureType : int32_t {
 // Save formats (script constants IMGFMT_BMP and IMGFMT_PNG).
 enum ImageFormat : int32_t { kImgFmtBmp = 0, kImgFmtPng = 1 };
 
-// Error codes of picture files.
-enum : ErrorCode {
-    kErrCannotLoadPicture = 1044,  // not decodable, or a damaged file
-    kErrNoAlphaChannel = 1169,
-    kErrWrongUsage = 1055,
-};
-
 // The largest picture the decoders accept, in pixels; larger ones end
 // with "Out of memory!" before anything is allocated.
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;

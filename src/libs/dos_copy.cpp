@@ -24,7 +24,6 @@ constexpr double kCopyOverwrite = 1;
 constexpr double kCopyUnprotect = 2;
 constexpr size_t kStatusBlock = 16384;
 constexpr size_t kQuietBlock = size_t(64) << 20;
-constexpr ErrorCode kErrCallbackNumber = 1189;  // "Callback function was expected to return a number!"
 
 // The open source and the temporary destination; what is not committed is
 // closed and removed, whichever way the copy ends (a callback's error too).

@@ -37,6 +37,10 @@ DosFile* FindDosFile(int number) { return Files().Find(number); }
 
 DosFile* FileArgument(ScriptState* L, int n) { return FindDosFile(TruncatedArg(L, n)); }
 
+ErrorCode FileArgumentNotFound(ScriptState* L, int n) {
+    return NotFoundError(kErrFileHandleNotFound, TruncatedArg(L, n));
+}
+
 bool CloseDosFile(int number) {
     DosFile* f = Files().Unlink(number);
     if (!f) return false;

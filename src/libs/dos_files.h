@@ -16,13 +16,6 @@ namespace kal {
 
 enum DosAccess : int { kDosReadOnly = 0, kDosWriteOnly = 1, kDosReadWrite = 2 };
 
-inline constexpr ErrorCode kErrFileHandleNotFound = 1178;  // "Could not find file handle %ld!"
-inline constexpr ErrorCode kErrReadOnlyFile = 1140;        // "File was opened in read-only mode!"
-inline constexpr ErrorCode kErrWriteOnlyFile = 1141;       // "File was opened in write-only mode!"
-inline constexpr ErrorCode kErrShortWrite = 1005;          // "Could not write all characters to file!..."
-inline constexpr ErrorCode kErrShortRead = 1009;           // "Could not read all characters from file!..."
-inline constexpr ErrorCode kErrReadPastEnd = 1241;         // "Cannot read beyond end of file!"
-
 struct DosFile {
     DosFile* next = nullptr;
     int id = 0;
@@ -34,11 +27,13 @@ struct DosFile {
 
 // Appends the record (a record with the same number is closed first).
 void AddDosFile(DosFile* file);
-// The record of number, or null with ErrorArgNumber = number.
+// The record of number, or null.
 DosFile* FindDosFile(int number);
-// The record whose number is argument n (CheckInteger), or null with
-// ErrorArgNumber = the number (the caller returns kErrFileHandleNotFound).
+// The record whose number is argument n (TruncatedArg), or null.
 DosFile* FileArgument(ScriptState* L, int n);
+// The report of a missing file argument n: kErrFileHandleNotFound naming
+// its number.
+ErrorCode FileArgumentNotFound(ScriptState* L, int n);
 // Closes and forgets the record; false when there is none.
 bool CloseDosFile(int number);
 

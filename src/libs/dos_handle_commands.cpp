@@ -16,7 +16,6 @@ namespace {
 constexpr int kModeReadWrite = 1004;
 constexpr int kModeRead = 1005;
 constexpr int kModeWrite = 1006;
-constexpr ErrorCode kErrInvalidSeek = 1076;  // "Invalid seek position specified!"
 
 }  // namespace
 
@@ -63,17 +62,14 @@ int OpenFileCommand(ScriptState* L) {
 int CloseFileCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     int number = TruncatedArg(L, 1);
-    if (!CloseDosFile(number)) {
-        SetErrorArgNumber(number);
-        return kErrFileHandleNotFound;
-    }
+    if (!CloseDosFile(number)) return NotFoundError(kErrFileHandleNotFound, number);
     return 0;
 }
 
 int EofCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     PushNumber(L, f->position >= f->length ? 1 : 0);
     return 1;
 }
@@ -81,7 +77,7 @@ int EofCommand(ScriptState* L) {
 int FilePosCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     PushNumber(L, f->position);
     return 1;
 }
@@ -89,7 +85,7 @@ int FilePosCommand(ScriptState* L) {
 int FileLengthCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     PushNumber(L, f->length);
     return 1;
 }
@@ -98,7 +94,7 @@ int SeekCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     DosFile* f = FileArgument(L, 1);
     double target = std::trunc(CheckNumber(L, 2));
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     if (target == -1) target = f->length;
     if (!(target >= 0 && target <= f->length)) return kErrInvalidSeek;
     DosSeek(f, static_cast<uint32_t>(target));
@@ -108,7 +104,7 @@ int SeekCommand(ScriptState* L) {
 int FlushFileCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     FileFlush(f->handle);
     return 0;
 }

@@ -32,7 +32,7 @@ uint64_t BigEndian(const unsigned char* b, size_t n) {
 int ReadUnsigned(ScriptState* L, size_t n, uint64_t* value) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     unsigned char b[8];
     if (ErrorCode code = ReadExactly(f, b, n)) return code;
     *value = BigEndian(b, n);
@@ -76,7 +76,7 @@ int ReadFloatCommand(ScriptState* L) {
 int ReadLineCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     DosFile* f = FileArgument(L, 1);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     if (ErrorCode code = CheckReadable(f)) return code;
     if (f->position >= f->length) return kErrReadPastEnd;
     std::string line;
@@ -94,7 +94,7 @@ int ReadStringCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     DosFile* f = FileArgument(L, 1);
     int32_t n = TruncatedArg(L, 2);
-    if (!f) return kErrFileHandleNotFound;
+    if (!f) return FileArgumentNotFound(L, 1);
     if (ErrorCode code = CheckReadable(f)) return code;
     // A negative count finds no buffer; a zero count reads nothing.
     if (n < 0) return kErrOutOfMemory;

@@ -9,18 +9,17 @@
 namespace kal {
 namespace {
 
-constexpr ErrorCode kErrLengthExceedsString = 1244;  // "Specified length exceeds string length!"
-
-// 1178 without a file, 1140 for a read-only one, else 0.
-ErrorCode Writable(const DosFile* f) { return f ? CheckWritable(f) : kErrFileHandleNotFound; }
+// f is the record of argument 1: kErrFileHandleNotFound without one,
+// kErrReadOnlyFile for a read-only one, else 0.
+ErrorCode Writable(ScriptState* L, const DosFile* f) { return f ? CheckWritable(f) : FileArgumentNotFound(L, 1); }
 
 ErrorCode WriteAll(DosFile* f, const void* bytes, size_t n) {
     return DosWrite(f, bytes, n) == n ? 0 : kErrShortWrite;
 }
 
 // Writes the low n bytes of value, most significant first.
-int WriteBigEndian(DosFile* f, size_t n, uint64_t value) {
-    if (ErrorCode code = Writable(f)) return code;
+int WriteBigEndian(ScriptState* L, DosFile* f, size_t n, uint64_t value) {
+    if (ErrorCode code = Writable(L, f)) return code;
     unsigned char b[8];
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(value >> (8 * (n - 1 - i)));
     return WriteAll(f, b, n);
@@ -31,7 +30,7 @@ int WriteInteger(ScriptState* L, size_t n) {
     CheckArgs(L, 2, 2);
     DosFile* f = FileArgument(L, 1);
     uint64_t v = static_cast<uint32_t>(CheckInteger(L, 2));
-    return WriteBigEndian(f, n, v);
+    return WriteBigEndian(L, f, n, v);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ int WriteFloatCommand(ScriptState* L) {
     double d = CheckNumber(L, 2);
     uint64_t v;
     std::memcpy(&v, &d, sizeof v);
-    return WriteBigEndian(f, 8, v);
+    return WriteBigEndian(L, f, 8, v);
 }
 
 // The text up to its first zero byte, then carriage return and line feed;
@@ -55,7 +54,7 @@ int WriteLineCommand(ScriptState* L) {
     CheckArgs(L, 2, 2);
     DosFile* f = FileArgument(L, 1);
     const char* text = CheckString(L, 2);
-    if (ErrorCode code = Writable(f)) return code;
+    if (ErrorCode code = Writable(L, f)) return code;
     DosWrite(f, text, std::strlen(text));
     DosWrite(f, "\r\n", 2);
     return 0;
@@ -67,7 +66,7 @@ int WriteStringCommand(ScriptState* L) {
     size_t length = 0;
     const char* text = CheckString(L, 2, &length);
     int32_t n = TruncatedArg(L, 3);
-    if (ErrorCode code = Writable(f)) return code;
+    if (ErrorCode code = Writable(L, f)) return code;
     if (n < 0 || size_t(n) > length) return kErrLengthExceedsString;
     return WriteAll(f, text, size_t(n));
 }

@@ -8,8 +8,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
 constexpr int kWidthLong = 1;
 constexpr int kWidthWord = 6;
 constexpr int kWidthByte = 7;
@@ -46,7 +44,7 @@ int Rotate(ScriptState* L, bool left) {
     if (width == kWidthLong) bits = 32;
     else if (width == kWidthWord) bits = 16;
     else if (width == kWidthByte) bits = 8;
-    else return kWrongUsage;
+    else return kErrWrongUsage;
     unsigned steps = static_cast<unsigned>(n) & (bits - 1);
     if (!left) steps = (bits - steps) & (bits - 1);
     return PushUnsigned(L, RotateLeft(a, steps, bits));
@@ -57,7 +55,7 @@ int WithBit(ScriptState* L, uint32_t* a, uint32_t* mask) {
     CheckArgs(L, 2, 2);
     *a = Bits(L, 1);
     int32_t bit = TruncToInt32(CheckNumber(L, 2));
-    if (bit < 0 || bit > 31) return kWrongUsage;
+    if (bit < 0 || bit > 31) return kErrWrongUsage;
     *mask = 1u << bit;
     return 0;
 }
@@ -130,7 +128,7 @@ int CmdCast(ScriptState* L) {
     } else if (width == kWidthByte) {
         result = isSigned ? static_cast<double>(static_cast<int8_t>(a & 0xFF)) : (a & 0xFF);
     } else {
-        return kWrongUsage;
+        return kErrWrongUsage;
     }
     PushNumber(L, result);
     return 1;

@@ -7,8 +7,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 int Unary(ScriptState* L, double (*f)(double)) {
@@ -85,7 +83,7 @@ int CmdRt(ScriptState* L) {
     double x = CheckNumber(L, 1);
     double n = CheckNumber(L, 2);
     if (n == 0) return kErrDivisionByZero;
-    if (n < 0) return kWrongUsage;
+    if (n < 0) return kErrWrongUsage;
     PushNumber(L, std::pow(x, 1.0 / n));
     return 1;
 }

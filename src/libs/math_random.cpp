@@ -47,7 +47,7 @@ int CmdRnd(ScriptState* L) {
     CheckArgs(L, 1, 1);
     int32_t n = TruncToInt32(CheckNumber(L, 1));
     if (n == 0) return kErrDivisionByZero;
-    if (n < 0) return 1055;
+    if (n < 0) return kErrWrongUsage;
     PushNumber(L, static_cast<double>(static_cast<int64_t>(NextRandom() * n)));
     return 1;
 }

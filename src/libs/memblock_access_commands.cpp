@@ -5,6 +5,7 @@
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "libs/truncated_args.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 namespace {
@@ -33,14 +34,14 @@ int PeekCommand(ScriptState* L) {
     int type = OptTruncatedArg(L, 3, kBlockLong);
     int32_t length = OptTruncatedArg(L, 4, 0);
     MemoryBlock* b = FindBlock(number);
-    if (!b) return kErrBlockNotFound;
+    if (!b) return NotFoundError(kErrMemBlockNotFound, number);
     if (offset < 0) return kErrOffsetRange;
     if (int width = Width(type)) {
         if (!InBlock(b, offset, width)) return kErrOffsetRange;
         PushNumber(L, LoadBigEndian(b->data + offset, width));
         return 1;
     }
-    if (type != kBlockString || length < 0) return kErrBlockUsage;
+    if (type != kBlockString || length < 0) return kErrWrongUsage;
     const char* start = reinterpret_cast<const char*>(b->data + offset);
     if (length > 0) {
         if (!InBlock(b, offset, length)) return kErrOffsetRange;
@@ -65,14 +66,14 @@ int PokeCommand(ScriptState* L) {
     if (type == kBlockString) text = CheckString(L, 3, &length);
     else value = static_cast<uint32_t>(CheckInteger(L, 3));
     MemoryBlock* b = FindBlock(number);
-    if (!b) return kErrBlockNotFound;
+    if (!b) return NotFoundError(kErrMemBlockNotFound, number);
     if (offset < 0) return kErrOffsetRange;
     if (int width = Width(type)) {
         if (!InBlock(b, offset, width)) return kErrOffsetRange;
         StoreBigEndian(b->data + offset, width, value);
         return 0;
     }
-    if (type != kBlockString) return kErrBlockUsage;
+    if (type != kBlockString) return kErrWrongUsage;
     if (!InBlock(b, offset, int64_t(length) + 1)) return kErrOffsetRange;
     std::memcpy(b->data + offset, text, length);
     b->data[offset + int64_t(length)] = 0;

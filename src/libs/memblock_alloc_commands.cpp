@@ -3,6 +3,7 @@
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "libs/truncated_args.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -19,7 +20,7 @@ int AllocMemCommand(ScriptState* L) {
 int FreeMemCommand(ScriptState* L) {
     CheckArgs(L, 1, 1);
     int number = TruncatedArg(L, 1);
-    if (!FreeBlock(number)) return kErrBlockNotFound;
+    if (!FreeBlock(number)) return NotFoundError(kErrMemBlockNotFound, number);
     return 0;
 }
 

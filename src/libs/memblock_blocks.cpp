@@ -14,7 +14,7 @@ void ReleaseBlock(MemoryBlock* b) {
 }
 
 ObjectRegistry<MemoryBlock>& Blocks() {
-    static ObjectRegistry<MemoryBlock> blocks(kErrBlockNotFound, ReleaseBlock);
+    static ObjectRegistry<MemoryBlock> blocks(kErrMemBlockNotFound, ReleaseBlock);
     return blocks;
 }
 
@@ -37,7 +37,7 @@ bool AllocateBlock(int number, int32_t size) {
     return true;
 }
 
-bool FreeBlock(int number) { return Blocks().Free(number) == kOk; }
+bool FreeBlock(int number) { return Blocks().Release(number); }
 MemoryBlock* FindBlock(int number) { return Blocks().Find(number); }
 
 bool InBlock(const MemoryBlock* b, int64_t offset, int64_t count) {

@@ -8,10 +8,6 @@
 
 namespace kal {
 
-inline constexpr ErrorCode kErrBlockNotFound = 1179;   // "Could not find memory block %ld!"
-inline constexpr ErrorCode kErrOffsetRange = 1145;     // "Specified offset is out of range!"
-inline constexpr ErrorCode kErrBlockUsage = 1055;      // "Wrong usage/parameters for this command!..."
-
 // The system library's type codes.
 enum BlockType : int { kBlockLong = 1, kBlockString = 3, kBlockWord = 6, kBlockByte = 7 };
 
@@ -27,7 +23,7 @@ struct MemoryBlock {
 bool AllocateBlock(int number, int32_t size);
 // Frees the block; false when there is none.
 bool FreeBlock(int number);
-// The block, or null with ErrorArgNumber = number.
+// The block, or null.
 MemoryBlock* FindBlock(int number);
 // Whether [offset, offset + count) lies inside the block (offset >= 0, count >= 0).
 bool InBlock(const MemoryBlock* b, int64_t offset, int64_t count);

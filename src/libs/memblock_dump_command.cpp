@@ -5,6 +5,7 @@
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "libs/truncated_args.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -17,8 +18,8 @@ int DumpMemCommand(ScriptState* L) {
     int32_t count = OptTruncatedArg(L, 2, 0);
     int32_t offset = OptTruncatedArg(L, 3, 0);
     MemoryBlock* b = FindBlock(number);
-    if (!b) return kErrBlockNotFound;
-    if (offset < 0) return kErrBlockUsage;
+    if (!b) return NotFoundError(kErrMemBlockNotFound, number);
+    if (offset < 0) return kErrWrongUsage;
     // No count: the whole block, which therefore fits only from offset 0.
     if (count <= 0) count = b->size;
     if (!InBlock(b, offset, count)) return kErrOffsetRange;

@@ -5,6 +5,7 @@
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "libs/truncated_args.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 namespace {
@@ -25,12 +26,12 @@ int ReadTransfer(ScriptState* L, bool toBlock, Transfer* t) {
     t->count = TruncatedArg(L, 3);
     t->offset = OptTruncatedArg(L, 4, 0);
     if (t->count <= 0) return -1;
-    if (t->offset < 0) return kErrBlockUsage;
+    if (t->offset < 0) return kErrWrongUsage;
     t->file = FindDosFile(fileNumber);
-    if (!t->file) return kErrFileHandleNotFound;
+    if (!t->file) return NotFoundError(kErrFileHandleNotFound, fileNumber);
     if (ErrorCode code = toBlock ? CheckReadable(t->file) : CheckWritable(t->file)) return code;
     t->block = FindBlock(blockNumber);
-    if (!t->block) return kErrBlockNotFound;
+    if (!t->block) return NotFoundError(kErrMemBlockNotFound, blockNumber);
     if (!InBlock(t->block, t->offset, t->count)) return kErrOffsetRange;
     return 0;
 }

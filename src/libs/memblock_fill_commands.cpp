@@ -5,6 +5,7 @@
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "libs/truncated_args.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -19,10 +20,10 @@ int FillMemCommand(ScriptState* L) {
     int type = OptTruncatedArg(L, 5, kBlockByte);
     if (count <= 0) return 0;
     MemoryBlock* b = FindBlock(number);
-    if (!b) return kErrBlockNotFound;
+    if (!b) return NotFoundError(kErrMemBlockNotFound, number);
     if (!InBlock(b, offset, count)) return kErrOffsetRange;
     int width = type == kBlockByte ? 1 : type == kBlockWord ? 2 : type == kBlockLong ? 4 : 0;
-    if (width == 0 || offset % width != 0 || count % width != 0) return kErrBlockUsage;
+    if (width == 0 || offset % width != 0 || count % width != 0) return kErrWrongUsage;
     unsigned char* p = b->data + offset;
     if (width == 1) {
         std::memset(p, static_cast<unsigned char>(value), size_t(count));
@@ -43,11 +44,11 @@ int CopyMemCommand(ScriptState* L) {
     int32_t toOffset = OptTruncatedArg(L, 5, 0);
     if (count <= 0) return 0;
     if (fromOffset < 0 || toOffset < 0) return kErrOffsetRange;
-    if (from == to) return kErrBlockUsage;
+    if (from == to) return kErrWrongUsage;
     MemoryBlock* source = FindBlock(from);
-    if (!source) return kErrBlockNotFound;
+    if (!source) return NotFoundError(kErrMemBlockNotFound, from);
     MemoryBlock* destination = FindBlock(to);
-    if (!destination) return kErrBlockNotFound;
+    if (!destination) return NotFoundError(kErrMemBlockNotFound, to);
     if (!InBlock(source, fromOffset, count) || !InBlock(destination, toOffset, count)) return kErrOffsetRange;
     std::memcpy(destination->data + toOffset, source->data + fromOffset, size_t(count));
     return 0;

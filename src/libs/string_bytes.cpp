@@ -10,8 +10,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongUsage = 1055;
-
 int ConvertCase(ScriptState* L, int (*convert)(int)) {
     CheckArgs(L, 1, 1);
     size_t length = 0;
@@ -31,7 +29,7 @@ int CmdUpperStr(ScriptState* L) { return ConvertCase(L, [](int c) { return std::
 int CmdChr(ScriptState* L) {
     CheckArgs(L, 1, 1);
     int32_t code = TruncToInt32(CheckNumber(L, 1));
-    if (code < 0 || code > 255) return kWrongUsage;
+    if (code < 0 || code > 255) return kErrWrongUsage;
     char c = static_cast<char>(code);
     PushLString(L, &c, code == 0 ? 0 : 1);
     return 1;

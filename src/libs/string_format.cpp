@@ -10,8 +10,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
 // Width codes shared with the math and memory-block libraries.
 constexpr int kWidthLong = 1;
 constexpr int kWidthWord = 6;
@@ -82,7 +80,7 @@ int CmdPadNum(ScriptState* L) {
     CheckArgs(L, 2, 2);
     int32_t n = TruncToInt32(CheckNumber(L, 1));
     int32_t digits = TruncToInt32(CheckNumber(L, 2));
-    if (n < 0 || digits <= 0) return kWrongUsage;
+    if (n < 0 || digits <= 0) return kErrWrongUsage;
     char number[16];
     size_t length = static_cast<size_t>(std::snprintf(number, sizeof number, "%d", n));
     size_t total = length < static_cast<size_t>(digits) ? static_cast<size_t>(digits) : length;

@@ -13,8 +13,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongUsage = 1055;
-
 int DigitValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -96,7 +94,7 @@ int CmdToNumber(ScriptState* L) {
         PushNumber(L, ToNumberAt(L, 1));
         return 1;
     }
-    if (base < 2 || base > 36) return kWrongUsage;
+    if (base < 2 || base > 36) return kErrWrongUsage;
     uint32_t v = 0;
     PushNumber(L, ReadUnsigned(s, s + length, base, &v) ? v : 0);
     return 1;

@@ -11,8 +11,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongUsage = 1055;
-
 void LowerCopy(char* dst, const char* src, size_t n) {
     for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(src[i])));
 }
@@ -104,7 +102,7 @@ int CmdSplitStr(ScriptState* L) {
     size_t length = 0, separatorLength = 0;
     const char* s = CheckString(L, 1, &length);
     const char* separator = CheckString(L, 2, &separatorLength);
-    if (separatorLength != 1) return kWrongUsage;
+    if (separatorLength != 1) return kErrWrongUsage;
     PushNewTable(L);
     int table = GetTop(L);
     int pieces = 0;

@@ -9,8 +9,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongUsage = 1055;
-
 int64_t CountArg(ScriptState* L, int n) { return TruncToInt32(CheckNumber(L, n)); }
 
 // Pushes the bytes [from, from + count) of s, cut to the text.
@@ -78,7 +76,7 @@ int CmdUnleftStr(ScriptState* L) {
     size_t length = 0;
     const char* s = CheckString(L, 1, &length);
     int64_t n = CountArg(L, 2);
-    if (n < 0) return kWrongUsage;
+    if (n < 0) return kErrWrongUsage;
     int64_t len = static_cast<int64_t>(length);
     return PushRange(L, s, length, 0, n < len ? len - n : 0);
 }
@@ -88,7 +86,7 @@ int CmdUnrightStr(ScriptState* L) {
     size_t length = 0;
     const char* s = CheckString(L, 1, &length);
     int64_t n = CountArg(L, 2);
-    if (n < 0) return kWrongUsage;
+    if (n < 0) return kErrWrongUsage;
     int64_t len = static_cast<int64_t>(length);
     return PushRange(L, s, length, n, len);
 }
@@ -99,7 +97,7 @@ int CmdTrimStr(ScriptState* L) {
     const char* s = CheckString(L, 1, &length);
     const char* c = CheckString(L, 2, &charLength);
     bool right = CheckNumber(L, 3) != 0;
-    if (charLength != 1) return kWrongUsage;
+    if (charLength != 1) return kErrWrongUsage;
     size_t from = 0, end = length;
     if (right) {
         while (end > 0 && s[end - 1] == c[0]) --end;

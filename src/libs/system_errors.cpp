@@ -40,7 +40,7 @@ int CmdExitOnError(ScriptState* L) {
 
 int CmdGetLastError(ScriptState* L) {
     CheckArgs(L, 0, 0);
-    PushNumber(L, LastCommandError);
+    PushNumber(L, Errors.lastCommandError);
     return 1;
 }
 

@@ -10,8 +10,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
 constexpr int kProgramTypeScript = 0;
 constexpr int kProgramTypeApplet = 1;
 constexpr int kProgramTypeProgram = 2;
@@ -43,7 +41,7 @@ int CmdGCInfo(ScriptState* L) {
 int CmdGetMemoryInfo(ScriptState* L) {
     CheckArgs(L, 1, 1);
     int kind = TruncToInt32(CheckNumber(L, 1));
-    if (kind != 0 && kind != 1) return kWrongUsage;
+    if (kind != 0 && kind != 1) return kErrWrongUsage;
     PushNumber(L, static_cast<double>(FreeMemory()));
     return 1;
 }

@@ -14,8 +14,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongType = 1019;  // "Wrong data type specified!"
-
 int CountItems(ScriptState* L, int table) {
     int n = 0;
     for (;; ++n) {
@@ -58,7 +56,7 @@ ErrorCode SortNumbers(ScriptState* L, int table) {
         double v = type == kTypeNumber ? ToNumberAt(L, -1) : 0;
         Pop(L, 1);
         if (type == kTypeNil) break;
-        if (type != kTypeNumber) return kWrongType;
+        if (type != kTypeNumber) return kErrWrongType;
         items.push_back(v);
     }
     // NaN compares false both ways, so neighbour swaps never move it or
@@ -90,7 +88,7 @@ ErrorCode SortTexts(ScriptState* L, int table) {
         }
         if (type != kTypeString) {
             Pop(L, 1);
-            return kWrongType;
+            return kErrWrongType;
         }
         items.push_back({ToStringAt(L, -1), StringLengthAt(L, -1), i});
         RawSetIndex(L, copy, i);
@@ -118,7 +116,7 @@ int CmdInsertItem(ScriptState* L) {
     CheckTable(L, 1);
     int pos = TruncToInt32(OptNumber(L, 3, -1));
     int n = CountItems(L, 1);
-    if (n == INT32_MAX) return 1066;
+    if (n == INT32_MAX) return kErrInternalLimit;
     if (pos < 0 || pos > n) pos = n;
     for (int i = n - 1; i >= pos; --i) MoveItem(L, 1, i, i + 1);
     PushCopy(L, 2);
@@ -150,7 +148,7 @@ int CmdSort(ScriptState* L) {
     if (type == kTypeNil) return 0;
     if (type == kTypeNumber) return SortNumbers(L, 1);
     if (type == kTypeString) return SortTexts(L, 1);
-    return kWrongType;
+    return kErrWrongType;
 }
 
 int CmdUnpack(ScriptState* L) {

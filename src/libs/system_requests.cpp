@@ -9,8 +9,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
 constexpr int kReqNormal = 0;
 constexpr int kReqMultiSelect = 1;
 constexpr int kReqSaveMode = 2;
@@ -45,7 +43,7 @@ int CmdFileRequest(ScriptState* L) {
     int mode = TruncToInt32(OptNumber(L, 3, kReqNormal));
     const char* directory = OptString(L, 4, "");
     const char* file = OptString(L, 5, "");
-    if (mode != kReqNormal && mode != kReqMultiSelect && mode != kReqSaveMode) return kWrongUsage;
+    if (mode != kReqNormal && mode != kReqMultiSelect && mode != kReqSaveMode) return kErrWrongUsage;
     FileChoice choice;
     std::string initial = JoinPath(directory, file);
     int result = FileRequester(title, initial.c_str(), pattern, mode == kReqSaveMode, mode == kReqMultiSelect, &choice);
@@ -75,7 +73,7 @@ int CmdPathRequest(ScriptState* L) {
     const char* title = CheckString(L, 1);
     int mode = TruncToInt32(OptNumber(L, 2, kReqNormal));
     const char* initial = OptString(L, 3, "");
-    if (mode != kReqNormal && mode != kReqSaveMode) return kWrongUsage;
+    if (mode != kReqNormal && mode != kReqSaveMode) return kErrWrongUsage;
     std::string path;
     int result = PathRequester(title, initial, &path);
     if (result < 0) return kErrOutOfMemory;
@@ -92,7 +90,7 @@ int CmdStringRequest(ScriptState* L) {
     int type = TruncToInt32(OptNumber(L, 4, kTypeAnyText));
     int maxLength = TruncToInt32(OptNumber(L, 5, 0));
     bool password = OptNumber(L, 6, 0) != 0;
-    if (type != kTypeAnyText && type != kTypeNumerical) return kWrongUsage;
+    if (type != kTypeAnyText && type != kTypeNumerical) return kErrWrongUsage;
     char text[1025] = {};
     int result = StringRequester(title, body, defaultText, text, maxLength, password, type == kTypeNumerical);
     if (result < 0) return kErrOutOfMemory;

@@ -7,10 +7,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kWrongType = 1019;       // "Wrong data type specified!"
-constexpr ErrorCode kTableOrNil = 1236;      // "Table or Nil expected!"
-constexpr ErrorCode kProtectedMeta = 1237;   // "Cannot change a protected metatable!"
-
 // Pushes the __metatable field of the value's metatable and returns true,
 // or pushes nothing when there is no metatable or no such field.
 bool PushProtection(ScriptState* L, int index) {
@@ -47,7 +43,7 @@ int CmdIIf(ScriptState* L) {
         case kTypeNil: condition = false; break;
         case kTypeNumber: condition = ToNumberAt(L, 1) != 0; break;
         case kTypeString: condition = StringLengthAt(L, 1) != 0; break;
-        default: return kWrongType;
+        default: return kErrWrongType;
     }
     PushCopy(L, condition ? 2 : 3);
     return 1;
@@ -99,8 +95,8 @@ int CmdSetMetaTable(ScriptState* L) {
     CheckArgs(L, 2, 2);
     CheckTable(L, 1);
     int type = TypeAt(L, 2);
-    if (type != kTypeNil && type != kTypeTable) return kTableOrNil;
-    if (PushProtection(L, 1)) return kProtectedMeta;
+    if (type != kTypeNil && type != kTypeTable) return kErrTableOrNilExpected;
+    if (PushProtection(L, 1)) return kErrProtectedMetatable;
     PushCopy(L, 2);
     SetMetatableAt(L, 1);
     PushCopy(L, 1);

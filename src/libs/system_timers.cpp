@@ -13,9 +13,6 @@
 namespace kal {
 
 namespace {
-
-constexpr ErrorCode kWrongUsage = 1055;
-constexpr ErrorCode kTimerNotFound = 1180;  // "Could not find timer %ld!"
 constexpr int kUnitSeconds = 0;
 constexpr int kUnitTicks = 2;
 constexpr int kTickMs = 20;
@@ -30,7 +27,7 @@ struct Timer {
 
 void FreeTimer(Timer* t) { FreeMem(t); }
 
-ObjectRegistry<Timer> g_timers(kTimerNotFound, FreeTimer);
+ObjectRegistry<Timer> g_timers(kErrTimerNotFound, FreeTimer);
 
 int TimerId(ScriptState* L) { return TruncToInt32(CheckNumber(L, 1)); }
 
@@ -68,7 +65,7 @@ int CmdWait(ScriptState* L) {
 int CmdStartTimer(ScriptState* L) {
     CheckArgs(L, 1, 2);
     int id = TimerId(L);
-    Timer* t = g_timers.Peek(id);
+    Timer* t = g_timers.Find(id);
     if (!t) {
         t = static_cast<Timer*>(AllocZeroed(sizeof(Timer)));
         if (!t) return kErrOutOfMemory;
@@ -81,16 +78,18 @@ int CmdStartTimer(ScriptState* L) {
 
 int CmdGetTimer(ScriptState* L) {
     CheckArgs(L, 1, 2);
-    Timer* t = g_timers.Find(TimerId(L));
-    if (!t) return kTimerNotFound;
+    int id = TimerId(L);
+    Timer* t = g_timers.Find(id);
+    if (!t) return g_timers.NotFound(id);
     PushNumber(L, static_cast<double>(ElapsedMs(t)));
     return 1;
 }
 
 int CmdPauseTimer(ScriptState* L) {
     CheckArgs(L, 1, 1);
-    Timer* t = g_timers.Find(TimerId(L));
-    if (!t) return kTimerNotFound;
+    int id = TimerId(L);
+    Timer* t = g_timers.Find(id);
+    if (!t) return g_timers.NotFound(id);
     if (!t->paused) {
         t->accumulated += ClockMicros() - t->start;
         t->start = 0;
@@ -101,8 +100,9 @@ int CmdPauseTimer(ScriptState* L) {
 
 int CmdResumeTimer(ScriptState* L) {
     CheckArgs(L, 1, 1);
-    Timer* t = g_timers.Find(TimerId(L));
-    if (!t) return kTimerNotFound;
+    int id = TimerId(L);
+    Timer* t = g_timers.Find(id);
+    if (!t) return g_timers.NotFound(id);
     if (t->paused) {
         t->start = ClockMicros();
         t->paused = false;
@@ -121,8 +121,8 @@ int CmdWaitTimer(ScriptState* L) {
     int64_t ms = TruncToInt32(CheckNumber(L, 2));
     bool restart = OptNumber(L, 3, 1) != 0;
     Timer* t = g_timers.Find(id);
-    if (!t) return kTimerNotFound;
-    if (t->paused) return kWrongUsage;
+    if (!t) return g_timers.NotFound(id);
+    if (t->paused) return kErrWrongUsage;
     WaitFor(L, ms - ElapsedMs(t));
     if (restart) Restart(t);
     return 0;

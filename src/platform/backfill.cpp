@@ -62,7 +62,7 @@ ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::
             FillVerticalGradient(px, width, height, static_cast<uint32_t>(request.color), static_cast<uint32_t>(request.endColor));
             return kOk;
         case BackfillKind::Texture: {
-            if (!request.brush || request.brush->width <= 0 || request.brush->height <= 0) return 1173;
+            if (!request.brush || request.brush->width <= 0 || request.brush->height <= 0) return kErrBrushNotFound;
             const Bitmap& b = *request.brush;
             for (int y = 0; y < height; ++y) {
                 const uint32_t* row = BitmapRow(b, y % b.height);
@@ -71,7 +71,7 @@ ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::
             return kOk;
         }
         case BackfillKind::Picture: {
-            if (!request.brush) return 1173;
+            if (!request.brush) return kErrBrushNotFound;
             if (request.color == -1) solid(0);
             else if (request.endColor != -1)
                 FillVerticalGradient(px, width, height, static_cast<uint32_t>(request.color), static_cast<uint32_t>(request.endColor));

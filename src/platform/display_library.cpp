@@ -25,27 +25,24 @@ int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
-    if (Geometry.minimised) return 1299;  // "This function cannot be used with a minimized display!"
-    if (!Display.open || !FindBGPic(Display.displayedBGPic)) {
-        SetErrorArgNumber(Display.displayedBGPic);
-        return 1176;
-    }
-    if (w == kKeepAspectRatio && h == kKeepAspectRatio) return 1055;
+    if (Geometry.minimised) return kErrDisplayMinimized;  // "This function cannot be used with a minimized display!"
+    if (!Display.open || !FindBGPic(Display.displayedBGPic)) return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
+    if (w == kKeepAspectRatio && h == kKeepAspectRatio) return kErrWrongUsage;
     double ratio = static_cast<double>(Display.width) / Display.height;
     if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);
     else if (h == kKeepAspectRatio) h = RoundHalfUp(w / ratio);
-    if (w <= 0 || h <= 0) return 1217;  // "Width/height values must be greater than 0!"
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
     if (!Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumTrackingWidth) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);
-        return 1085;  // "Unable to change display size to %s !"
+        return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
     return ResizeDisplay(L, w, h, true, mode);
 }
 
 ErrorCode SetDisplayTitle(const char* title, size_t length) {
-    if (length > 255) return 1055;
+    if (length > 255) return kErrWrongUsage;
     std::string text(title ? title : "", length);
     if (Display.settings) std::memcpy(Display.settings->title, text.c_str(), length + 1);
     RunOnMain([&] { TheBackend()->SetTitle(text); });
@@ -53,7 +50,7 @@ ErrorCode SetDisplayTitle(const char* title, size_t length) {
 }
 
 ErrorCode MoveDisplay(int x, int y) {
-    if (Geometry.minimised) return 1299;
+    if (Geometry.minimised) return kErrDisplayMinimized;
     RunOnMain([&] {
         int sw, sh;
         ScreenSize(&sw, &sh);
@@ -78,7 +75,7 @@ ErrorCode ShowDisplay() {
 
 int CmdChangeDisplaySize(ScriptState* L) {
     CheckArgs(L, 2, 4);
-    if (Geometry.minimised) return 1299;
+    if (Geometry.minimised) return kErrDisplayMinimized;
     int w = CheckPercent(L, 1, Display.width, true);
     int h = CheckPercent(L, 2, Display.height, true);
     int mode = OptInteger(L, 3, 0);

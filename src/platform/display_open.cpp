@@ -62,10 +62,8 @@ ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH
             id = kBackfillBrushId;
             if (!e) e = hooks.scale(id, screenW, screenH);
         }
-        if (!e && !(hooks.find && hooks.find(id, &request.brush, &request.brushMask))) {
-            SetErrorArgNumber(id);
-            e = 1173;  // "Could not find brush %ld!"
-        }
+        if (!e && !(hooks.find && hooks.find(id, &request.brush, &request.brushMask)))
+            e = NotFoundError(kErrBrushNotFound, id);
     }
     if (!e) e = FillBackfill(request, screenW, screenH, &Display.backfill);
     if (!e) {
@@ -104,7 +102,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     Display.desktop = s->desktopDisplay;
 
     BGPic* pic = FindBGPic(1);
-    if (pic && Display.desktop) return 1086;
+    if (pic && Display.desktop) return kErrBGPicWithDesktop;
     if (!pic && !Display.desktop) {
         if (ErrorCode e = CreatePlainBGPic(1, s->displayWidth, s->displayHeight, static_cast<uint32_t>(s->displayColor)))
             return e;
@@ -127,7 +125,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     ScreenSize(&screenW, &screenH);
     if (!Display.windowed && pic) {
         ScreenChoice c = ChooseScreenMode(*s, pic->width, pic->height, 0, 0, b->Screen(), b->Modes());
-        if (!c.width) return 1004;  // "Error opening screen!"
+        if (!c.width) return kErrOpenScreen;  // "Error opening screen!"
         if (c.borderless) Display.borderless = true;
         Display.modeChosen = true;
         Display.screenMode = ModeInfo{c.width, c.height, c.depth, 0};
@@ -149,7 +147,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
         pic = FindBGPic(1);
         BltBitMap(Display.desktopPicture, 0, 0, pic->bitmap, 0, 0, screenW, screenH);
     }
-    if (!pic || !pic->bitmap) return 1176;
+    if (!pic || !pic->bitmap) return NotFoundError(kErrBGPicNotFound, 1);
 
     Display.width = pic->width;
     Display.height = pic->height;

@@ -15,16 +15,13 @@ namespace kal {
 
 ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
     BGPic* pic = Display.open ? FindBGPic(Display.displayedBGPic) : nullptr;
-    if (!pic) {
-        SetErrorArgNumber(Display.displayedBGPic);
-        return 1176;  // "Could not find BGPic %ld!"
-    }
-    if (w <= 0 || h <= 0) return 1217;
+    if (!pic) return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
+    if (w <= 0 || h <= 0) return kErrSizeNotPositive;
     if (w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);
-        return 1085;  // "Unable to change display size to %s !"
+        return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
     if (w != pic->width || h != pic->height) {
         Backend* b = TheBackend();

@@ -65,7 +65,7 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", outerW, outerH);
         SetErrorArgText(text);
-        return 1085;  // "Unable to change display size to %s !"
+        return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
     int dx = s ? s->displayX : kPosCenter, dy = s ? s->displayY : kPosCenter;
     int x = ResolveX(dx, w, screen.width), y = ResolveY(dy, h, screen.height);

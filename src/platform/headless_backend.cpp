@@ -44,13 +44,13 @@ ErrorCode HeadlessBackend::Init() {
         SetErrorArgText(path);
         if (!text.ok()) {
             std::fprintf(stderr, "Cannot read the event script %s\n", path);
-            return 1045;  // "Cannot read file %s !"
+            return kErrCannotReadFile;  // "Cannot read file %s !"
         }
         EventScript script;
         std::string error;
         if (!ParseEventScript(text.Text(), &script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1045;
+            return kErrCannotReadFile;
         }
         for (const ScriptedInput& s : script.inputs) Inject(s.atMs, s.event);
         for (const std::string& a : script.answers) AddAnswer(a);

@@ -52,7 +52,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     g_polledX = PointerX.load();
     g_polledY = PointerY.load();
     int poll = AddTimer(20000, 20000, MousePoll, false);
-    if (!poll) return 1296;  // "Error setting up timer function!"
+    if (!poll) return kErrSetUpTimer;  // "Error setting up timer function!"
 
     std::atomic<ErrorCode> result{kOk};
     SetMessageLoopActive(true);
@@ -70,7 +70,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     } catch (...) {
         SetMessageLoopActive(false);
         RemoveTimer(poll);
-        return 1286;  // "Error setting up thread!"
+        return kErrSetUpThread;  // "Error setting up thread!"
     }
 
     while (!ws.scriptEnded) {

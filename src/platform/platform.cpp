@@ -57,7 +57,7 @@ ErrorCode InitPlatform() {
     if (!b) {
         std::fprintf(stderr, "Unknown KALIMBRA_BACKEND \"%s\" (use sdl or headless)\n",
                      std::getenv("KALIMBRA_BACKEND"));
-        return 1010;  // "Unable to open window!"
+        return kErrOpenWindow;  // "Unable to open window!"
     }
     if (ErrorCode e = b->Init()) return e;
     if (StartTimerService() != kOk) return kErrOutOfMemory;

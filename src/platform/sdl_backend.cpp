@@ -90,7 +90,7 @@ ErrorCode SdlBackend::CheckDisplay() {
     if (EnsureVideo()) return kOk;
     std::fprintf(stderr, "%s\n(set DISPLAY, or KALIMBRA_BACKEND=headless to run without one)\n",
                  unreachable_.c_str());
-    return 1010;  // "Unable to open window!"
+    return kErrOpenWindow;  // "Unable to open window!"
 }
 
 void SdlBackend::Shutdown() {

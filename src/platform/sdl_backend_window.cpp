@@ -68,14 +68,14 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& request) {
     if (!window_) window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
-        return 1010;  // "Unable to open window!"
+        return kErrOpenWindow;  // "Unable to open window!"
     }
     if (request.fullScreen && request.modeSwitch && modeSwitchAllowed_) {
         SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, request.mode.width, request.mode.height, 0, nullptr};
         SDL_DisplayMode got;
         if (SDL_GetClosestDisplayMode(0, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) != 0) {
             CloseWindow();
-            return 1004;  // "Error opening screen!"
+            return kErrOpenScreen;  // "Error opening screen!"
         }
     }
     if (shaped_ && !SetShape(request.shape, request.width, request.height)) {
@@ -84,13 +84,13 @@ ErrorCode SdlBackend::OpenWindow(const WindowSpec& request) {
         SDL_DestroyWindow(window_);
         shaped_ = false;
         window_ = SDL_CreateWindow(title.c_str(), request.x, request.y, w, h, flags);
-        if (!window_) return 1010;
+        if (!window_) return kErrOpenWindow;
     }
     renderer_ = MakeRenderer(window_, vsync_);
     if (!renderer_ || !MakeTexture(request.width, request.height)) {
         std::fprintf(stderr, "Cannot draw into the window: %s\n", SDL_GetError());
         CloseWindow();
-        return 1010;
+        return kErrOpenWindow;
     }
     if (request.fullScreen && !backfillPixels_.empty())
         backdrop_ = StaticTexture(renderer_, backfillPixels_.data(), backfillW_, backfillH_);
@@ -130,7 +130,7 @@ ErrorCode SdlBackend::OpenBackfill(const uint32_t* pixels, int width, int height
     if (topmost) return kOk;  // a full screen shows it around the display
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     backfill_ = SDL_CreateWindow("Kalimbra BG", 0, 0, width, height, flags);
-    if (!backfill_) return 1010;
+    if (!backfill_) return kErrOpenWindow;
     backfillRenderer_ = MakeRenderer(backfill_, false);
     if (backfillRenderer_)
         backfillTexture_ = StaticTexture(backfillRenderer_, pixels, width, height);

@@ -19,8 +19,8 @@ bool SetCentral(int tag, intptr_t value) {
     case kAttrEventTimeout: g_eventTimeout = int(value); return true;
     case kAttrQuiet: g_quiet = int(value); return true;
     case kAttrPreloading: g_preloading = int(value); return true;
-    case kAttrCallbackNesting: ProtectedDepth += value ? 1 : -1; return true;
-    case kAttrErrorTrapping: ErrorTrapping = int(value); return true;
+    case kAttrCallbackNesting: Errors.callbackDepth += value ? 1 : -1; return true;
+    case kAttrErrorTrapping: Errors.trapping = value != 0; return true;
     case kAttrIncludeRanges: SetIncludeRanges(reinterpret_cast<IncludeRange*>(value)); return true;
     default: return false;
     }
@@ -31,7 +31,7 @@ bool GetCentral(int tag, void* address) {
     case kAttrEventTimeout: *static_cast<int*>(address) = g_eventTimeout; return true;
     case kAttrQuiet: *static_cast<int*>(address) = g_quiet; return true;
     case kAttrPreloading: *static_cast<int*>(address) = g_preloading; return true;
-    case kAttrCallbackNesting: *static_cast<int*>(address) = ProtectedDepth; return true;
+    case kAttrCallbackNesting: *static_cast<int*>(address) = Errors.callbackDepth; return true;
     case kAttrIncludeRanges: *static_cast<IncludeRange**>(address) = IncludeRanges(); return true;
     default: return false;
     }

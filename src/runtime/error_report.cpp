@@ -48,7 +48,7 @@ void FormatErrorText(ErrorCode code, char* dst, size_t capacity) {
     dst[0] = '\0';
     size_t len = 0;
     if (code == kErrComposedMessage || code == kErrScriptMessage) {
-        Append(dst, capacity, len, ErrorArgText, std::strlen(ErrorArgText));
+        Append(dst, capacity, len, Errors.argText, std::strlen(Errors.argText));
         return;
     }
     const char* message = ErrorMessage(code);
@@ -64,11 +64,11 @@ void FormatErrorText(ErrorCode code, char* dst, size_t capacity) {
     }
     if (s) {
         Append(dst, capacity, len, message, size_t(s - message));
-        Append(dst, capacity, len, ErrorArgText, std::strlen(ErrorArgText));
+        Append(dst, capacity, len, Errors.argText, std::strlen(Errors.argText));
         Append(dst, capacity, len, s + 2, std::strlen(s + 2));
     } else if (d) {
         char number[16];
-        int n = std::snprintf(number, sizeof number, "%d", ErrorArgNumber);
+        int n = std::snprintf(number, sizeof number, "%d", Errors.argNumber);
         Append(dst, capacity, len, message, size_t(d - message));
         Append(dst, capacity, len, number, size_t(n));
         Append(dst, capacity, len, d + dLen, std::strlen(d + dLen));
@@ -85,16 +85,16 @@ ErrorPosition ResolveErrorPosition(ScriptState* L) {
         pos.file = "---";
         pos.line = -1;
         for (const IncludeRange* r = g_includeRanges; r; r = r->next) {
-            if (CurrentLine >= 0 && uint32_t(CurrentLine) >= r->firstLine && uint32_t(CurrentLine) <= r->lastLine) {
+            if (Errors.currentLine >= 0 && uint32_t(Errors.currentLine) >= r->firstLine && uint32_t(Errors.currentLine) <= r->lastLine) {
                 pos.file = r->fileName;
-                pos.line = int(r->sourceStart + (uint32_t(CurrentLine) - r->firstLine) + 1);
+                pos.line = int(r->sourceStart + (uint32_t(Errors.currentLine) - r->firstLine) + 1);
                 break;
             }
         }
         return pos;
     }
     pos.file = script;
-    long line = CurrentLine - long(L ? RegistryGetNumber(L, "beginline") : 0) + 1;
+    long line = Errors.currentLine - long(L ? RegistryGetNumber(L, "beginline") : 0) + 1;
     for (const IncludeRange* r = g_includeRanges; r; r = r->next)
         if (strcasecmp(r->fileName, script) == 0) line += long(r->lastLine) - long(r->firstLine);
     pos.line = int(line);
@@ -112,7 +112,7 @@ std::string ComposeErrorText(ScriptState* L, const char* message, bool verbatim)
                           "current line", pos.line);
         else
             std::snprintf(text, sizeof text, "%s\n%s: %s (%s: %d - %s: %s)", message, "File", pos.file.c_str(),
-                          "current line", pos.line, "In function", CurrentCommand);
+                          "current line", pos.line, "In function", Errors.currentCommand);
     }
     return text;
 }

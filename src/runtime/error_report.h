@@ -49,7 +49,7 @@ int ErrorBox(const char* text, BoxIcon icon);
 using ErrorBoxFn = void (*)(const char* title, const char* text, BoxIcon icon);
 void SetErrorBoxHandler(ErrorBoxFn fn);
 
-// Fills CurrentCommand (and CurrentLine while it is -1) from the machine's
+// Fills Errors.currentCommand (and Errors.currentLine while it is -1) from the machine's
 // call stack; only what is still unset.
 void NameCurrentCommand(ScriptState* L);
 // The dispatcher's rule for a command that returned code (>= 1000): may

@@ -4,13 +4,7 @@
 
 namespace kal {
 
-char ErrorArgText[kErrorArgTextSize];
-int ErrorArgNumber = 0;
-int CurrentLine = -1;
-char CurrentCommand[kCurrentCommandSize] = "----";
-int LastCommandError = 0;
-int ErrorTrapping = 1;
-int ProtectedDepth = 0;
+ErrorState Errors;
 
 namespace {
 void CopyCut(char* dst, size_t capacity, const char* text) {
@@ -22,19 +16,11 @@ void CopyCut(char* dst, size_t capacity, const char* text) {
 }
 }  // namespace
 
-void SetErrorArgText(const char* text) { CopyCut(ErrorArgText, sizeof ErrorArgText, text); }
-void SetErrorArgNumber(int n) { ErrorArgNumber = n; }
-void SetCurrentCommand(const char* name) { CopyCut(CurrentCommand, sizeof CurrentCommand, name); }
-bool CurrentCommandIsNone() { return std::strcmp(CurrentCommand, "----") == 0; }
+void SetErrorArgText(const char* text) { CopyCut(Errors.argText, sizeof Errors.argText, text); }
+void SetErrorArgNumber(int n) { Errors.argNumber = n; }
+void SetCurrentCommand(const char* name) { CopyCut(Errors.currentCommand, sizeof Errors.currentCommand, name); }
+bool CurrentCommandIsNone() { return std::strcmp(Errors.currentCommand, "----") == 0; }
 
-void ResetErrorState() {
-    ErrorArgText[0] = '\0';
-    ErrorArgNumber = 0;
-    CurrentLine = -1;
-    SetCurrentCommand("----");
-    LastCommandError = 0;
-    ErrorTrapping = 1;
-    ProtectedDepth = 0;
-}
+void ResetErrorState() { Errors = ErrorState{}; }
 
 }  // namespace kal

@@ -177,19 +177,19 @@ FileHandle* FileOpen(const char* name, int mode) {
 
     std::string path;
     if (std::strncmp(name, "PROGDIR:", 8) == 0) {
-        // The expansion is built in ErrorArgText, which holds it afterwards.
+        // The expansion is built in Errors.argText, which holds it afterwards.
         const std::string& prog = ProgramPath();
         size_t cut = PathPart(prog.c_str());
         size_t keep = std::min(cut, std::min(prog.size(), size_t(kErrorArgTextSize - 1)));
-        std::memcpy(ErrorArgText, prog.data(), keep);
-        ErrorArgText[keep] = '\0';
+        std::memcpy(Errors.argText, prog.data(), keep);
+        Errors.argText[keep] = '\0';
         std::string rest = NormaliseSeparators(name + 8);
-        if (!rest.empty() && rest[0] != '/') rest = MatchCase(ErrorArgText, rest);
-        if (!AddPart(ErrorArgText, rest.c_str(), kErrorArgTextSize)) {
+        if (!rest.empty() && rest[0] != '/') rest = MatchCase(Errors.argText, rest);
+        if (!AddPart(Errors.argText, rest.c_str(), kErrorArgTextSize)) {
             FreeMem(h);
             return nullptr;
         }
-        path = ErrorArgText;
+        path = Errors.argText;
     } else if (std::strncmp(name, ":::chunk", 8) == 0) {
         std::string file;
         if (mode != kFileRead || !ParseChunkName(name, h->base, h->size, file)) {

@@ -2,7 +2,9 @@
 // keeps its script objects (brush 1, sample 3, ...) in its own registry, a
 // singly linked list in creation order, with its own "not found" code.
 //
-// T must have the members `int id` and `T* next`.
+// T must have the members `int id` and `T* next`. Lookups only look: a
+// caller that reports a miss names the number through NotFound (or
+// NotFoundError), so the placeholder is set where the error is returned.
 #pragma once
 
 #include "runtime/error_codes.h"
@@ -15,8 +17,8 @@ class ObjectRegistry {
 public:
     using FreeFn = void (*)(T*);
 
-    // notFound: the kind's code (1173 brush, 1177 sample, ...); release frees
-    // an object and what it owns.
+    // notFound: the kind's code (kErrBrushNotFound, kErrSampleNotFound, ...);
+    // release frees an object and what it owns.
     ObjectRegistry(ErrorCode notFound, FreeFn release) : notFound_(notFound), release_(release) {}
     ObjectRegistry(const ObjectRegistry&) = delete;
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
@@ -24,24 +26,19 @@ public:
 
     ErrorCode NotFoundCode() const { return notFound_; }
 
-    // Linear search from the head. A miss sets ErrorArgNumber to the number.
+    // Linear search from the head; null when absent.
     T* Find(int id) const {
         for (T* o = head_; o; o = o->next)
             if (o->id == id) return o;
-        SetErrorArgNumber(id);
         return nullptr;
     }
 
-    // Finds without touching ErrorArgNumber.
-    T* Peek(int id) const {
-        for (T* o = head_; o; o = o->next)
-            if (o->id == id) return o;
-        return nullptr;
-    }
+    // The kind's "not found" code, with id as its "%ld" placeholder.
+    ErrorCode NotFound(int id) const { return NotFoundError(notFound_, id); }
 
     // Appends at the tail; an object with the same number is freed first.
     void Add(T* object) {
-        if (Peek(object->id)) Free(object->id);
+        Release(object->id);
         object->next = nullptr;
         T** tail = &head_;
         while (*tail) tail = &(*tail)->next;
@@ -61,16 +58,16 @@ public:
         return nullptr;
     }
 
-    // Unlinks and releases; the kind's "not found" code on a miss.
-    ErrorCode Free(int id) {
+    // Unlinks and releases; false when absent.
+    bool Release(int id) {
         T* o = Unlink(id);
-        if (!o) {
-            SetErrorArgNumber(id);
-            return notFound_;
-        }
+        if (!o) return false;
         release_(o);
-        return kOk;
+        return true;
     }
+
+    // Unlinks and releases; the kind's "not found" code on a miss.
+    ErrorCode Free(int id) { return Release(id) ? kOk : NotFound(id); }
 
     // Releases every object in list order.
     void ReleaseAll() {

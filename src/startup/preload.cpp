@@ -115,9 +115,9 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
     MarkSharedLoads(Declarations());
     SetAttributes(L, {{kAttrPreloading, 1}, {kAttrQuiet, state->isApplet ? 1 : state->quiet}});
 
-    int savedLine = CurrentLine;
+    int savedLine = Errors.currentLine;
     for (Declaration* d = Declarations(); d; d = d->next) {
-        CurrentLine = int(d->line);
+        Errors.currentLine = int(d->line);
         const char* command = CommandName(d->type);
         if (!command) continue;
         if (d->type != DeclarationType::Button) SetCurrentCommand(command);
@@ -125,13 +125,13 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         if (code) {
             // An argument error raised inside the command names the line of
             // the calling code, which here is none: report the declaration's.
-            CurrentLine = int(d->line);
+            Errors.currentLine = int(d->line);
             return code;
         }
         if (d->type != DeclarationType::Button) SetCurrentCommand("----");
     }
     FreeDeclarations();
-    CurrentLine = savedLine;
+    Errors.currentLine = savedLine;
     SetAttributes(L, {{kAttrPreloading, 0}, {kAttrQuiet, state->quiet}});
     ImageCacheClear();
     if (state->isApplet) ProgressDone();

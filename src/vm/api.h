@@ -82,7 +82,7 @@ void SetPanicHandler(ScriptState* L, PanicFn fn);
 // innermost protected call. Never returns.
 [[noreturn]] void RaiseError(ScriptState* L, ErrorCode code);
 
-// The GetLastError handler: calling it leaves LastCommandError unchanged.
+// The GetLastError handler: calling it leaves Errors.lastCommandError unchanged.
 void SetErrorQueryCommand(ScriptState* L, CommandFn fn);
 
 // DebugOutput: nonzero prints every native call to standard output.

@@ -24,7 +24,7 @@ namespace {
 // becomes the first argument.
 Value* ResolveCallable(ScriptState* L, Value* func) {
     const Value* tm = GetMetamethodOf(L, func, kEventCall);
-    if (!tm || tm->tag != kTypeFunction) RaiseNamedError(L, func, 1132, "()");
+    if (!tm || tm->tag != kTypeFunction) RaiseNamedError(L, func, kErrFunctionNotFound, "()");
     Value f = *tm;
     ptrdiff_t off = func - L->stack;
     CheckStack(L, 1);
@@ -107,7 +107,7 @@ CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult) {
     L->base = f->base;
     if (TraceCalls && !(L->signals & kSignalAbort)) PrintTrace(L);
     CommandFn fn = static_cast<NativeClosure*>(cl)->fn;
-    if (fn != L->shared->errorQueryCommand) LastCommandError = 0;
+    if (fn != L->shared->errorQueryCommand) Errors.lastCommandError = 0;
     *nativeResult = fn(L);
     return CallKind::Native;
 }
@@ -132,7 +132,7 @@ ErrorCode CallValue(ScriptState* L, Value* func, int wanted, bool commandRule) {
         first = Execute(L);
     } else {
         first = NativeResults(L, r);
-        if (r >= 1000) {
+        if (r >= kFirstErrorCode) {
             code = r;
             if (commandRule) OnCommandError(L, r);
         }
@@ -189,7 +189,7 @@ int CurrentLineOf(const CallFrame* f) {
 }
 
 [[noreturn]] void RaiseError(ScriptState* L, ErrorCode code) {
-    CurrentLine = CurrentLineOf(L->frame);
+    Errors.currentLine = CurrentLineOf(L->frame);
     NameCurrentCommand(L);
     Throw(L, code);
 }

@@ -16,7 +16,7 @@ bool IsZeroOrEmpty(const Value* v) {
 [[noreturn]] void MixError(ScriptState* L, const Value* a, const Value* b) {
     bool numStr = (a->tag == kTypeNumber && b->tag == kTypeString) ||
                   (a->tag == kTypeString && b->tag == kTypeNumber);
-    RaiseError(L, numStr ? 1129 : kErrWrongOperator);
+    RaiseError(L, numStr ? kErrCompareNumberString : kErrWrongOperator);
 }
 
 int CompareStrings(const ScriptString* a, const ScriptString* b) {

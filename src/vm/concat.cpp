@@ -30,7 +30,7 @@ void Concatenate(ScriptState* L, int total, int last) {
             top = L->base + last + 1;
             const Value* tm = GetMetamethodOf(L, top - 2, kEventConcat);
             if (!tm) tm = GetMetamethodOf(L, top - 1, kEventConcat);
-            if (!tm || tm->tag != kTypeFunction) RaiseError(L, 1130);
+            if (!tm || tm->tag != kTypeFunction) RaiseError(L, kErrConcatTypes);
             ptrdiff_t dest = (top - 2) - L->stack;
             Value r = CallMetamethod(L, tm, top - 2, top - 1);
             L->stack[dest] = r;

@@ -30,33 +30,33 @@ void NameCurrentCommand(ScriptState* L) {
                 SetCurrentCommand("<<unnamed>>");
             }
         }
-        if (CurrentLine == -1) {
+        if (Errors.currentLine == -1) {
             DebugRecord caller;
             if (GetStackLevel(L, 1, &caller)) {
                 GetInfo(L, "l", &caller);
-                CurrentLine = caller.currentLine;
+                Errors.currentLine = caller.currentLine;
             }
         }
-        if (!CurrentCommandIsNone() && CurrentLine != -1) break;
+        if (!CurrentCommandIsNone() && Errors.currentLine != -1) break;
     }
 }
 
 void OnCommandError(ScriptState* L, ErrorCode code) {
-    LastCommandError = code;
-    if (ProtectedDepth != 0) {
-        if (ErrorTrapping) {
+    Errors.lastCommandError = code;
+    if (Errors.callbackDepth != 0) {
+        if (Errors.trapping) {
             NameCurrentCommand(L);
             Throw(L, code);
         }
         return;
     }
-    if (ErrorTrapping) {
+    if (Errors.trapping) {
         NameCurrentCommand(L);
         SetSignal(L, kSignalAbort, true);
         Throw(L, code);
     }
     SetCurrentCommand("----");
-    CurrentLine = -1;
+    Errors.currentLine = -1;
 }
 
 }  // namespace kal

@@ -6,9 +6,9 @@
 
 namespace kal {
 
-// Records CurrentLine and the command name, then unwinds. Never returns.
+// Records Errors.currentLine and the command name, then unwinds. Never returns.
 [[noreturn]] void RaiseError(ScriptState* L, ErrorCode code);
-// ErrorArgText = name of the variable that held *slot (or "??") + suffix,
+// Errors.argText = name of the variable that held *slot (or "??") + suffix,
 // then RaiseError.
 [[noreturn]] void RaiseNamedError(ScriptState* L, const Value* slot, ErrorCode code, const char* suffix);
 

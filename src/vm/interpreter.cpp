@@ -464,7 +464,7 @@ op_call: {
         goto reentry;
     }
     Value* first = NativeResults(L, r);
-    if (r >= 1000) {
+    if (r >= kFirstErrorCode) {
         OnCommandError(L, r);
     } else if (r == -1 || r == -2) {
         int32_t after = static_cast<int32_t>(pc - exec);
@@ -484,9 +484,9 @@ op_return: {
     if (I->c == 1) {
         SAVE_PC();
         SharedState* g = L->shared;
-        if (g->gosubDepth == 0) RaiseError(L, 1040);  // "Return without Gosub!"
+        if (g->gosubDepth == 0) RaiseError(L, kErrReturnWithoutGosub);  // "Return without Gosub!"
         int32_t index = g->gosubStack[--g->gosubDepth];
-        if (index < 0 || index >= cl->proto->codeCount) RaiseError(L, 1040);
+        if (index < 0 || index >= cl->proto->codeCount) RaiseError(L, kErrReturnWithoutGosub);
         pc = exec + index;
         DISPATCH();
     }

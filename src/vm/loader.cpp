@@ -47,7 +47,7 @@ public:
     int32_t Int() { return static_cast<int32_t>(U32()); }
     int32_t Count() {
         int32_t v = Int();
-        if (v < 0) Throw(L_, 1199);  // "Bad integer in bytecode!"
+        if (v < 0) Throw(L_, kErrBadBytecodeInteger);  // "Bad integer in bytecode!"
         return v;
     }
     double Number() {
@@ -145,7 +145,7 @@ Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int dept
     }
 
     n = in.Count();
-    if (n != 0 && n != p->upvalueCount) Throw(L, 1200);  // "Bad upvalues in bytecode!"
+    if (n != 0 && n != p->upvalueCount) Throw(L, kErrBadBytecodeUpvalues);  // "Bad upvalues in bytecode!"
     for (int32_t i = 0; i < n; ++i) {
         if (i == p->upvalueNameCount)
             Grow(L, p->upvalueNames, p->upvalueNameCount, n, [](ScriptString*& s) { s = nullptr; });
@@ -161,11 +161,11 @@ Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int dept
             case kTypeNumber: SetNumber(&k, in.Number()); break;
             case kTypeString: {
                 ScriptString* s = in.String();
-                if (!s) Throw(L, 1201);  // an absent string has no value
+                if (!s) Throw(L, kErrBadBytecodeConstant);  // an absent string has no value
                 SetString(&k, s);
                 break;
             }
-            default: Throw(L, 1201);  // "Bad constant type in bytecode!"
+            default: Throw(L, kErrBadBytecodeConstant);  // "Bad constant type in bytecode!"
         }
     }
 
@@ -183,14 +183,14 @@ Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int dept
 
 Proto* ReadChunk(ScriptState* L, Input& in) {
     for (uint8_t expected : kSignature)
-        if (in.Byte() != expected) Throw(L, 1203);  // "Bad bytecode signature!"
+        if (in.Byte() != expected) Throw(L, kErrBadBytecodeSignature);  // "Bad bytecode signature!"
     bool little = in.Byte() == 1;
     in.swap = little != (std::endian::native == std::endian::little);
     for (uint8_t expected : kSizes)
-        if (in.Byte() != expected) Throw(L, 1198);  // "Virtual machine data type mismatch!"
+        if (in.Byte() != expected) Throw(L, kErrVmTypeMismatch);  // "Virtual machine data type mismatch!"
     double test = in.Number();
     if (!(test > -2147483649.0 && test < 2147483648.0) || static_cast<int32_t>(test) != 31415926)
-        Throw(L, 1204);  // "Unknown number format in bytecode!"
+        Throw(L, kErrBytecodeNumberFormat);  // "Unknown number format in bytecode!"
     return ReadFunction(L, in, nullptr, 0);
 }
 

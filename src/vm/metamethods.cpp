@@ -24,7 +24,7 @@ constexpr const char* kEventNames[kMetamethodCount] = {
 
 constexpr int kMaxMetaLoop = 100;
 
-// ErrorArgText for 1158: a number as "%g", a string in double quotes.
+// Errors.argText for 1158: a number as "%g", a string in double quotes.
 void DescribeKey(const Value* key) {
     char buf[kErrorArgTextSize];
     if (key->tag == kTypeNumber) {
@@ -91,7 +91,7 @@ Value IndexValue(ScriptState* L, const Value* objIn, const Value* keyIn, bool ra
     for (int loop = 0;; ++loop) {
         if (loop > kMaxMetaLoop) {
             SetErrorArgText("#1");
-            RaiseError(L, 1133);
+            RaiseError(L, kErrInternalLimitCode);
         }
         const Value* tm;
         if (obj.tag == kTypeTable) {
@@ -102,13 +102,13 @@ Value IndexValue(ScriptState* L, const Value* objIn, const Value* keyIn, bool ra
             if (!tm) {
                 if (raiseOnMissingField) {
                     DescribeKey(&key);
-                    RaiseError(L, 1158);
+                    RaiseError(L, kErrFieldNotInitialized);
                 }
                 return NilValue();
             }
         } else {
             tm = GetMetamethodOf(L, &obj, kEventIndex);
-            if (!tm) RaiseNamedError(L, slot, 1131, "{}");
+            if (!tm) RaiseNamedError(L, slot, kErrTableNotFound, "{}");
         }
         if (tm->tag == kTypeFunction) return CallMetamethod(L, tm, &obj, &key);
         obj = *tm;
@@ -124,7 +124,7 @@ void AssignValue(ScriptState* L, const Value* objIn, const Value* keyIn, const V
     for (int loop = 0;; ++loop) {
         if (loop > kMaxMetaLoop) {
             SetErrorArgText("#2");
-            RaiseError(L, 1133);
+            RaiseError(L, kErrInternalLimitCode);
         }
         const Value* tm;
         if (obj.tag == kTypeTable) {
@@ -136,7 +136,7 @@ void AssignValue(ScriptState* L, const Value* objIn, const Value* keyIn, const V
             }
         } else {
             tm = GetMetamethodOf(L, &obj, kEventNewIndex);
-            if (!tm) RaiseNamedError(L, slot, 1131, "{}");
+            if (!tm) RaiseNamedError(L, slot, kErrTableNotFound, "{}");
         }
         if (tm->tag == kTypeFunction) {
             Value fv = *tm;

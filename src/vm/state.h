@@ -66,7 +66,7 @@ struct SharedState {
     uint64_t memoryLimit;
     int32_t gosubStack[kGosubStackSize];
     int gosubDepth;
-    CommandFn errorQueryCommand;  // the GetLastError handler (leaves LastCommandError)
+    CommandFn errorQueryCommand;  // the GetLastError handler (leaves Errors.lastCommandError)
 };
 
 // Bits of ScriptState::signals. The interpreter does not test them itself:

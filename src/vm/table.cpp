@@ -58,7 +58,7 @@ void SetNodeVector(ScriptState* L, Table* t, int log2Size) {
         t->nodes = &L->shared->dummyNode;
         t->log2NodeCount = 0;
     } else {
-        if (log2Size > kMaxTableBits) RaiseError(L, 1206);  // "Table overflow!"
+        if (log2Size > kMaxTableBits) RaiseError(L, kErrTableOverflow);  // "Table overflow!"
         int size = 1 << log2Size;
         HashNode* n = AllocArray<HashNode>(L, size);
         for (int i = 0; i < size; ++i) {
@@ -273,7 +273,7 @@ Value* TableSet(ScriptState* L, Table* t, const Value* key) {
         Value zero = NumberValue(0);
         return NewKey(L, t, &zero);
     }
-    if (key->tag == kTypeNumber && std::isnan(key->n)) RaiseError(L, 1207);  // "Table index is NaN!"
+    if (key->tag == kTypeNumber && std::isnan(key->n)) RaiseError(L, kErrTableIndexNaN);  // "Table index is NaN!"
     return NewKey(L, t, key);
 }
 
@@ -300,7 +300,7 @@ bool TableNext(ScriptState* L, Table* t, Value* key) {
             i = k - 1;
         } else {
             const Value* v = TableGet(t, key);
-            if (v == &kNilValue) RaiseError(L, 1205);  // "Invalid key for next table item!"
+            if (v == &kNilValue) RaiseError(L, kErrInvalidNextKey);  // "Invalid key for next table item!"
             const HashNode* node = reinterpret_cast<const HashNode*>(
                 reinterpret_cast<const char*>(v) - offsetof(HashNode, value));
             i = static_cast<int>(node - t->nodes) + t->arraySize;

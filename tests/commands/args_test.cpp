@@ -60,7 +60,7 @@ TEST_F(Args, CheckArgsCounts) {
     struct Case {
         int given, min, max;
         ErrorCode code;
-    } cases[] = {{1, 0, 0, 1192}, {0, 0, 0, 0}, {1, 2, 3, 1014}, {4, 2, 3, 1192}, {3, 2, 3, 0}, {9, 1, 0, 0}};
+    } cases[] = {{1, 0, 0, kErrTooManyArguments}, {0, 0, 0, 0}, {1, 2, 3, kErrNotEnoughArguments}, {4, 2, 3, kErrTooManyArguments}, {3, 2, 3, 0}, {9, 1, 0, 0}};
     for (const Case& c : cases) {
         auto push = [&](ScriptState* s) {
             for (int i = 0; i < c.given; ++i) PushNumber(s, i);
@@ -79,10 +79,10 @@ TEST_F(Args, CheckNumberConversions) {
         got = CheckNumber(s, 4);
     }), 0);
     EXPECT_EQ(got, 12);
-    EXPECT_EQ(Call(Push({"#1"}), [](ScriptState* s) { CheckNumber(s, 3); }), 1137);
-    EXPECT_EQ(ErrorArgNumber, 3);
-    EXPECT_EQ(Call(Push({"abc"}), [](ScriptState* s) { CheckNumber(s, 1); }), 1137);
-    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckNumber(s, 1); }), 1137);
+    EXPECT_EQ(Call(Push({"#1"}), [](ScriptState* s) { CheckNumber(s, 3); }), kErrNumberExpected);
+    EXPECT_EQ(Errors.argNumber, 3);
+    EXPECT_EQ(Call(Push({"abc"}), [](ScriptState* s) { CheckNumber(s, 1); }), kErrNumberExpected);
+    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckNumber(s, 1); }), kErrNumberExpected);
 }
 
 TEST_F(Args, OptionalNumberDefaultsOnlyWhenMissing) {
@@ -117,22 +117,22 @@ TEST_F(Args, CheckStringConvertsInPlace) {
         EXPECT_STREQ(OptString(s, 4, "dflt", &n), "dflt");
         EXPECT_EQ(n, 4u);
     }), 0);
-    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckString(s, 1); }), 1138);
-    EXPECT_EQ(ErrorArgNumber, 1);
+    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckString(s, 1); }), kErrStringExpected);
+    EXPECT_EQ(Errors.argNumber, 1);
 }
 
 TEST_F(Args, TableAndFunctionChecks) {
-    EXPECT_EQ(Call(Push({"nil"}), [](ScriptState* s) { CheckTable(s, 1); }), 1139);
+    EXPECT_EQ(Call(Push({"nil"}), [](ScriptState* s) { CheckTable(s, 1); }), kErrTableExpected);
     EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckTable(s, 1); }), 0);
-    EXPECT_EQ(Call(Push({"{}", "x"}), [](ScriptState* s) { CheckFunction(s, 2); }), 1184);
-    EXPECT_EQ(ErrorArgNumber, 2);
+    EXPECT_EQ(Call(Push({"{}", "x"}), [](ScriptState* s) { CheckFunction(s, 2); }), kErrFunctionExpected);
+    EXPECT_EQ(Errors.argNumber, 2);
 }
 
 TEST_F(Args, FieldChecksNameTheField) {
-    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckFieldNumber(s, 1, "width"); }), 1188);
-    EXPECT_STREQ(ErrorArgText, "width");
-    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckFieldString(s, 1, nullptr, "name"); }), 1246);
-    EXPECT_STREQ(ErrorArgText, "name");
+    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckFieldNumber(s, 1, "width"); }), kErrNumberFieldExpected);
+    EXPECT_STREQ(Errors.argText, "width");
+    EXPECT_EQ(Call(Push({"{}"}), [](ScriptState* s) { CheckFieldString(s, 1, nullptr, "name"); }), kErrStringFieldExpected);
+    EXPECT_STREQ(Errors.argText, "name");
     EXPECT_EQ(Call(Push({"#7"}), [](ScriptState* s) { EXPECT_EQ(CheckFieldNumber(s, 1, "w"), 7); }), 0);
 }
 
@@ -143,9 +143,9 @@ TEST_F(Args, PercentArguments) {
         int32_t expected;
         ErrorCode code;
     } cases[] = {
-        {"50%", false, 100, 0}, {"150%", false, 0, 1183}, {"150%", true, 300, 0}, {"-5%", true, 0, 1183},
-        {"abc", false, 0, 1183}, {"12px", false, 12, 0},  {"#7.9", false, 7, 0},   {"nil", false, 0, 0},
-        {"{}", false, 0, 1182}, {"0x10%", false, 0, 0}, {"0x50", false, 0, 0}, {"inf%", false, 0, 1183}, {"1e1%", false, 20, 0}, {" 25 %", false, 25, 0},
+        {"50%", false, 100, 0}, {"150%", false, 0, kErrPercentFormat}, {"150%", true, 300, 0}, {"-5%", true, 0, kErrPercentFormat},
+        {"abc", false, 0, kErrPercentFormat}, {"12px", false, 12, 0},  {"#7.9", false, 7, 0},   {"nil", false, 0, 0},
+        {"{}", false, 0, kErrStringOrNumberExpected}, {"0x10%", false, 0, 0}, {"0x50", false, 0, 0}, {"inf%", false, 0, kErrPercentFormat}, {"1e1%", false, 20, 0}, {" 25 %", false, 25, 0},
     };
     for (const Case& c : cases) {
         int32_t got = -1;
@@ -160,12 +160,12 @@ TEST_F(Args, CallbackResultsNeverRaise) {
     EXPECT_EQ(Call(Push({"{}", "#3"}), [](ScriptState* s) {
         ErrorCode e = -1;
         EXPECT_EQ(ResultNumber(s, 1, &e), 0);
-        EXPECT_EQ(e, 1189);
+        EXPECT_EQ(e, kErrCallbackNumber);
         EXPECT_EQ(ResultNumber(s, 2, &e), 3);
         EXPECT_EQ(e, 0);
         size_t n;
         EXPECT_EQ(ResultString(s, 1, &n, &e), nullptr);
-        EXPECT_EQ(e, 1258);
+        EXPECT_EQ(e, kErrCallbackString);
         EXPECT_STREQ(ResultString(s, 2, &n, &e), "3");
         EXPECT_EQ(e, 0);
     }), 0);

@@ -125,7 +125,7 @@ TEST_F(Commands, ListLengthPrefersTheNField) {
     EXPECT_STREQ(ToStringAt(L, -1), "5");  // the side table took the length
 }
 
-int Fail1041(ScriptState*) { return 1041; }
+int Fail1041(ScriptState*) { return kErrObjectNotFound; }
 int NeedsTwo(ScriptState* L) {
     if (GetTop(L) < 2) RaiseError(L, kErrNotEnoughArguments);
     return 0;
@@ -206,10 +206,10 @@ TEST_F(Commands, CallCommandPassesArgumentsAndReturnsTheCode) {
     GetGlobal(L, "w");
     EXPECT_EQ(ToNumberAt(L, -1), 64);
     SetTop(L, 0);
-    EXPECT_EQ(CallCommand(L, "SetFont", {}), 1041);
+    EXPECT_EQ(CallCommand(L, "SetFont", {}), kErrObjectNotFound);
     // Without a protected call around it a raised error becomes the code.
     EXPECT_EQ(CallCommand(L, "NeedsTwo", {CommandArg::Signed(1)}), kErrNotEnoughArguments);
-    EXPECT_EQ(CallCommand(L, "Missing", {}), 1132);
+    EXPECT_EQ(CallCommand(L, "Missing", {}), kErrFunctionNotFound);
     EXPECT_EQ(GetTop(L), 0);
 }
 

@@ -440,7 +440,7 @@ TEST(LoadPicture, TypesAndRequestErrors) {
     LoadPictureRequest req;
     req.fileName = missing.c_str();
     EXPECT_EQ(LoadPicture(&req), kErrCannotReadFile);
-    EXPECT_STREQ(ErrorArgText, missing.c_str());
+    EXPECT_STREQ(Errors.argText, missing.c_str());
     EXPECT_EQ(DetectPictureType(missing.c_str()), kPicTypeNone);
 
     for (const char* f : {"other.gif", "other.tif"}) {

@@ -94,7 +94,7 @@ TEST_F(ArgumentRobustness, CommandsNeverCrashOnArbitraryArguments) {
             for (int i = 0; i < argc; ++i) PushArbitrary(rng);
             ErrorCode result = ProtectedCall(L, argc, 0);
             (result == 0 ? successes : failures)++;
-            EXPECT_TRUE(result == 0 || (result >= 1000 && result <= 1301)) << name << " gave " << result;
+            EXPECT_TRUE(result == 0 || (result >= kFirstErrorCode && result <= kLastErrorCode)) << name << " gave " << result;
             SetTop(L, 0);
         }
     }

@@ -183,10 +183,10 @@ TEST_F(Copying, AnErrorInTheCallbackRemovesThePartialCopy) {
     EXPECT_EQ(Names("d"), std::vector<std::string>{});
 
     // With trapping on the report names the callback's line.
-    ErrorTrapping = 1;
+    Errors.trapping = true;
     Run("Function cb(msg)\n Return msg.nothing.deeper\nEndFunction\nCopyFile(\"big.bin\", \"d\", \"\", cb)\n");
-    EXPECT_EQ(code, 1158);
-    EXPECT_EQ(CurrentLine, 2);
+    EXPECT_EQ(code, kErrFieldNotInitialized);
+    EXPECT_EQ(Errors.currentLine, 2);
     EXPECT_EQ(Names("d"), std::vector<std::string>{});
 }
 

@@ -108,7 +108,7 @@ TEST_F(Deleting, AFailingCallbackEndsTheCommandWithItsError) {
     EXPECT_EQ(out, "1030 Wrong operator for this type!\n");
     EXPECT_TRUE(There("a.txt"));
     Run("DeleteFile(\"a.txt\", 5)\n");
-    EXPECT_EQ(code, 1184);
+    EXPECT_EQ(code, kErrFunctionExpected);
 }
 
 }  // namespace

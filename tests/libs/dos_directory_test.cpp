@@ -37,7 +37,7 @@ TEST_F(Directories, ListingFailures) {
     EXPECT_EQ(Run("ReadDirectory(\"f.txt\", {}, {})\nout(err())\nReadDirectory(\"none\", {}, {})\nout(err())\n"),
               "1249 f.txt is not a directory!\n1285 Error locking none!\n");
     Run("ReadDirectory(\".\", {}, 0)\n");
-    EXPECT_EQ(code, 1139);
+    EXPECT_EQ(code, kErrTableExpected);
     EXPECT_EQ(message, "Table expected in argument 3!");
 }
 
@@ -84,7 +84,7 @@ TEST_F(Directories, BadTimeTextsChangeNothing) {
     // A number converts to its text, which does not parse.
     EXPECT_EQ(Run("SetFileAttributes(\"f.txt\", {time = 5})\nout(err())\n"), "1284 Invalid date format specification!\n");
     Run("SetFileAttributes(\"f.txt\", {time = {}})\n");
-    EXPECT_EQ(code, 1246);
+    EXPECT_EQ(code, kErrStringFieldExpected);
     EXPECT_EQ(message, "String expected in table argument \"time\"!");
 }
 

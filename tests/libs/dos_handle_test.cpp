@@ -143,19 +143,19 @@ TEST_F(FileWriting, ShutdownClosesOpenFiles) {
 
 TEST_F(FileWriting, ArgumentErrorsStopTheScriptWhateverTheTrapping) {
     Run("OpenFile(1, \"x.txt\", #MODE_WRITE)\nWriteChr(1, {})\nout(\"not reached\")\n");
-    EXPECT_EQ(code, 1137);
+    EXPECT_EQ(code, kErrNumberExpected);
     EXPECT_EQ(message, "Number expected in argument 2!");
     Run("Seek(1)\n");
-    EXPECT_EQ(code, 1014);
+    EXPECT_EQ(code, kErrNotEnoughArguments);
 }
 
 TEST_F(FileWriting, TrappedErrorsNameTheFile) {
-    ErrorTrapping = 1;
+    Errors.trapping = true;
     Run("x = 1\nOpenFile(2, \"nothing/here.txt\")\n");
-    EXPECT_EQ(code, 1045);
+    EXPECT_EQ(code, kErrCannotReadFile);
     EXPECT_EQ(message, "Cannot read file nothing/here.txt !");
-    EXPECT_STREQ(CurrentCommand, "OpenFile");
-    EXPECT_EQ(CurrentLine, 2);
+    EXPECT_STREQ(Errors.currentCommand, "OpenFile");
+    EXPECT_EQ(Errors.currentLine, 2);
 }
 
 }  // namespace

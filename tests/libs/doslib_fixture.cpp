@@ -49,13 +49,13 @@ int OutCommand(ScriptState* L) {
 }
 
 int ErrCommand(ScriptState* L) {
-    if (LastCommandError == 0) {
+    if (Errors.lastCommandError == 0) {
         PushString(L, "0");
         return 1;
     }
     char text[1024];
-    FormatErrorText(LastCommandError, text, sizeof text);
-    PushString(L, (std::to_string(LastCommandError) + " " + text).c_str());
+    FormatErrorText(Errors.lastCommandError, text, sizeof text);
+    PushString(L, (std::to_string(Errors.lastCommandError) + " " + text).c_str());
     return 1;
 }
 
@@ -99,7 +99,7 @@ void ScriptTest::SetUp() {
     PushCommand(L, ErrCommand, 0);
     SetGlobal(L, "err");
     SetErrorQueryCommand(L, ErrCommand);
-    ErrorTrapping = 0;
+    Errors.trapping = false;
 }
 
 void ScriptTest::ReleaseLibraries() { RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::LibraryStagesEnd); }

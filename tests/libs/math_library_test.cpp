@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, MathResults, ::testing::ValuesIn(kBits));
 struct ErrorCase {
     const char* script;
     ErrorCode code;
-    int argument;  // ErrorArgNumber, or 0 when the code has no placeholder
+    int argument;  // Errors.argNumber, or 0 when the code has no placeholder
 };
 
 class MathErrors : public ScriptTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -72,18 +72,18 @@ TEST_P(MathErrors, StopTheScriptWithTheirCode) {
     Run(std::string(GetParam().script) + "\nout(\"not reached\")\n");
     EXPECT_EQ(code, GetParam().code) << GetParam().script;
     if (GetParam().argument) {
-        EXPECT_EQ(ErrorArgNumber, GetParam().argument) << GetParam().script;
+        EXPECT_EQ(Errors.argNumber, GetParam().argument) << GetParam().script;
     }
 }
 
 const ErrorCase kErrors[] = {
-    {"Div(1, 0)", 1089, 0},     {"Mod(1, 0)", 1089, 0},     {"Rt(8, 0)", 1089, 0},
-    {"Rt(8, -1)", 1055, 0},     {"BitTest(1, 32)", 1055, 0}, {"BitSet(1, -1)", 1055, 0},
-    {"BitClear(1, 40)", 1055, 0}, {"Rol(1, 1, 2)", 1055, 0},  {"Ror(1, 1, 0)", 1055, 0},
-    {"Cast(1, 0, 3)", 1055, 0}, {"Rnd(0)", 1089, 0},        {"Rnd(-1)", 1055, 0},
-    {"Min(1)", 1014, 0},        {"Abs()", 1014, 0},          {"Abs(1, 2)", 1192, 0},
-    {"RndF(1)", 1192, 0},       {"Rol(1, 2, 3, 4)", 1192, 0}, {"Sin(\"x\")", 1137, 1},
-    {"Pow(1, {})", 1137, 2},    {"Max(1, 2, 3, Abs)", 1137, 4},
+    {"Div(1, 0)", kErrDivisionByZero, 0},     {"Mod(1, 0)", kErrDivisionByZero, 0},     {"Rt(8, 0)", kErrDivisionByZero, 0},
+    {"Rt(8, -1)", kErrWrongUsage, 0},     {"BitTest(1, 32)", kErrWrongUsage, 0}, {"BitSet(1, -1)", kErrWrongUsage, 0},
+    {"BitClear(1, 40)", kErrWrongUsage, 0}, {"Rol(1, 1, 2)", kErrWrongUsage, 0},  {"Ror(1, 1, 0)", kErrWrongUsage, 0},
+    {"Cast(1, 0, 3)", kErrWrongUsage, 0}, {"Rnd(0)", kErrDivisionByZero, 0},        {"Rnd(-1)", kErrWrongUsage, 0},
+    {"Min(1)", kErrNotEnoughArguments, 0},        {"Abs()", kErrNotEnoughArguments, 0},          {"Abs(1, 2)", kErrTooManyArguments, 0},
+    {"RndF(1)", kErrTooManyArguments, 0},       {"Rol(1, 2, 3, 4)", kErrTooManyArguments, 0}, {"Sin(\"x\")", kErrNumberExpected, 1},
+    {"Pow(1, {})", kErrNumberExpected, 2},    {"Max(1, 2, 3, Abs)", kErrNumberExpected, 4},
 };
 INSTANTIATE_TEST_SUITE_P(BadArguments, MathErrors, ::testing::ValuesIn(kErrors));
 

@@ -124,7 +124,7 @@ TEST_F(StringScripts, LongSearchStringsAreFoundAnywhere) {
 struct ErrorCase {
     const char* script;
     ErrorCode code;
-    int argument;  // ErrorArgNumber, or 0 when the code has no placeholder
+    int argument;  // Errors.argNumber, or 0 when the code has no placeholder
 };
 
 class StringErrors : public ScriptTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -133,31 +133,31 @@ TEST_P(StringErrors, StopTheScriptWithTheirCode) {
     Run(std::string(GetParam().script) + "\nout(\"not reached\")\n");
     EXPECT_EQ(code, GetParam().code) << GetParam().script;
     if (GetParam().argument) {
-        EXPECT_EQ(ErrorArgNumber, GetParam().argument) << GetParam().script;
+        EXPECT_EQ(Errors.argNumber, GetParam().argument) << GetParam().script;
     }
 }
 
 const ErrorCase kErrors[] = {
-    {"UnleftStr(\"a\", -1)", 1055, 0},
-    {"UnrightStr(\"a\", -1)", 1055, 0},
-    {"Chr(256)", 1055, 0},
-    {"Chr(-1)", 1055, 0},
-    {"PadNum(-1, 2)", 1055, 0},
-    {"PadNum(1, 0)", 1055, 0},
-    {"SplitStr(\"a\", \",,\")", 1055, 0},
-    {"SplitStr(\"a\", \"\")", 1055, 0},
-    {"TrimStr(\"a\", \"xy\", 0)", 1055, 0},
-    {"ToNumber(\"1\", 37)", 1055, 0},
-    {"ToNumber(\"1\", 1)", 1055, 0},
-    {"StrLen()", 1014, 0},
-    {"StrLen(1, 2)", 1192, 0},
-    {"ReplaceStr(\"a\", \"b\")", 1014, 0},
-    {"FindStr(\"a\", \"b\", 1, 1)", 1192, 0},
-    {"StrLen({})", 1138, 1},
-    {"AddStr(\"a\", StrLen)", 1138, 2},
-    {"LeftStr(\"a\", {})", 1137, 2},
-    {"LeftStr(\"a\", \"x\")", 1137, 2},
-    {"ReplaceStr(\"a\", \"b\", \"c\", {})", 1137, 4},
+    {"UnleftStr(\"a\", -1)", kErrWrongUsage, 0},
+    {"UnrightStr(\"a\", -1)", kErrWrongUsage, 0},
+    {"Chr(256)", kErrWrongUsage, 0},
+    {"Chr(-1)", kErrWrongUsage, 0},
+    {"PadNum(-1, 2)", kErrWrongUsage, 0},
+    {"PadNum(1, 0)", kErrWrongUsage, 0},
+    {"SplitStr(\"a\", \",,\")", kErrWrongUsage, 0},
+    {"SplitStr(\"a\", \"\")", kErrWrongUsage, 0},
+    {"TrimStr(\"a\", \"xy\", 0)", kErrWrongUsage, 0},
+    {"ToNumber(\"1\", 37)", kErrWrongUsage, 0},
+    {"ToNumber(\"1\", 1)", kErrWrongUsage, 0},
+    {"StrLen()", kErrNotEnoughArguments, 0},
+    {"StrLen(1, 2)", kErrTooManyArguments, 0},
+    {"ReplaceStr(\"a\", \"b\")", kErrNotEnoughArguments, 0},
+    {"FindStr(\"a\", \"b\", 1, 1)", kErrTooManyArguments, 0},
+    {"StrLen({})", kErrStringExpected, 1},
+    {"AddStr(\"a\", StrLen)", kErrStringExpected, 2},
+    {"LeftStr(\"a\", {})", kErrNumberExpected, 2},
+    {"LeftStr(\"a\", \"x\")", kErrNumberExpected, 2},
+    {"ReplaceStr(\"a\", \"b\", \"c\", {})", kErrNumberExpected, 4},
 };
 INSTANTIATE_TEST_SUITE_P(BadArguments, StringErrors, ::testing::ValuesIn(kErrors));
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(ErrorControl, SystemScripts, ::testing::ValuesIn(kError
 struct ErrorCase {
     const char* script;
     ErrorCode code;
-    int argument;  // ErrorArgNumber, or 0 when the code has no placeholder
+    int argument;  // Errors.argNumber, or 0 when the code has no placeholder
 };
 
 class SystemErrors : public ScriptTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -105,44 +105,44 @@ TEST_P(SystemErrors, StopTheScriptWithTheirCode) {
     Run(std::string(GetParam().script) + "\nout(\"not reached\")\n");
     EXPECT_EQ(code, GetParam().code) << GetParam().script;
     if (GetParam().argument) {
-        EXPECT_EQ(ErrorArgNumber, GetParam().argument) << GetParam().script;
+        EXPECT_EQ(Errors.argNumber, GetParam().argument) << GetParam().script;
     }
 }
 
 const ErrorCase kErrors[] = {
-    {"Sort({1, \"a\"})", 1019, 0},
-    {"Sort({\"a\", 1})", 1019, 0},
-    {"Sort({{}})", 1019, 0},
-    {"IIf({}, 1, 2)", 1019, 0},
-    {"IIf(IIf, 1, 2)", 1019, 0},
-    {"SetMetaTable({}, 5)", 1236, 0},
-    {"SetMetaTable(SetMetaTable({}, {__metatable = 1}), {})", 1237, 0},
-    {"NextItem({1}, \"nokey\")", 1205, 0},
-    {"Error(\"stop here\")", 1238, 0},
-    {"GetMemoryInfo(2)", 1055, 0},
-    {"StopTimer(7)", 1180, 7},
-    {"GetTimer(8)", 1180, 8},
-    {"PauseTimer(9)", 1180, 9},
-    {"ResumeTimer(10)", 1180, 10},
-    {"WaitTimer(11, 10)", 1180, 11},
-    {"StartTimer(1)\nPauseTimer(1)\nWaitTimer(1, 10)", 1055, 0},
-    {"ListItems(5)", 1139, 1},
-    {"InsertItem(\"t\", 1)", 1139, 1},
-    {"RemoveItem(Nil)", 1139, 1},
-    {"Unpack(1)", 1139, 1},
-    {"Pairs(1)", 1139, 1},
-    {"IPairs(1)", 1139, 1},
-    {"RawGet(1, 1)", 1139, 1},
-    {"RawSet(1, 1, 1)", 1139, 1},
-    {"SetMetaTable(1, {})", 1139, 1},
-    {"Sort(\"x\")", 1139, 1},
-    {"NextItem(Nil)", 1139, 1},
-    {"GetType()", 1014, 0},
-    {"End(1)", 1192, 0},
-    {"GetVersion(1)", 1192, 0},
-    {"DebugPrint()", 1014, 0},
-    {"InsertItem({}, 1, 2, 3)", 1192, 0},
-    {"Error({})", 1138, 1},
+    {"Sort({1, \"a\"})", kErrWrongType, 0},
+    {"Sort({\"a\", 1})", kErrWrongType, 0},
+    {"Sort({{}})", kErrWrongType, 0},
+    {"IIf({}, 1, 2)", kErrWrongType, 0},
+    {"IIf(IIf, 1, 2)", kErrWrongType, 0},
+    {"SetMetaTable({}, 5)", kErrTableOrNilExpected, 0},
+    {"SetMetaTable(SetMetaTable({}, {__metatable = 1}), {})", kErrProtectedMetatable, 0},
+    {"NextItem({1}, \"nokey\")", kErrInvalidNextKey, 0},
+    {"Error(\"stop here\")", kErrScriptMessage, 0},
+    {"GetMemoryInfo(2)", kErrWrongUsage, 0},
+    {"StopTimer(7)", kErrTimerNotFound, 7},
+    {"GetTimer(8)", kErrTimerNotFound, 8},
+    {"PauseTimer(9)", kErrTimerNotFound, 9},
+    {"ResumeTimer(10)", kErrTimerNotFound, 10},
+    {"WaitTimer(11, 10)", kErrTimerNotFound, 11},
+    {"StartTimer(1)\nPauseTimer(1)\nWaitTimer(1, 10)", kErrWrongUsage, 0},
+    {"ListItems(5)", kErrTableExpected, 1},
+    {"InsertItem(\"t\", 1)", kErrTableExpected, 1},
+    {"RemoveItem(Nil)", kErrTableExpected, 1},
+    {"Unpack(1)", kErrTableExpected, 1},
+    {"Pairs(1)", kErrTableExpected, 1},
+    {"IPairs(1)", kErrTableExpected, 1},
+    {"RawGet(1, 1)", kErrTableExpected, 1},
+    {"RawSet(1, 1, 1)", kErrTableExpected, 1},
+    {"SetMetaTable(1, {})", kErrTableExpected, 1},
+    {"Sort(\"x\")", kErrTableExpected, 1},
+    {"NextItem(Nil)", kErrTableExpected, 1},
+    {"GetType()", kErrNotEnoughArguments, 0},
+    {"End(1)", kErrTooManyArguments, 0},
+    {"GetVersion(1)", kErrTooManyArguments, 0},
+    {"DebugPrint()", kErrNotEnoughArguments, 0},
+    {"InsertItem({}, 1, 2, 3)", kErrTooManyArguments, 0},
+    {"Error({})", kErrStringExpected, 1},
 };
 INSTANTIATE_TEST_SUITE_P(BadArguments, SystemErrors, ::testing::ValuesIn(kErrors));
 
@@ -165,8 +165,8 @@ TEST_F(SystemCommands, LightUserdataIsNoScriptType) {
 
 TEST_F(SystemCommands, ErrorShowsExactlyTheTextInTheReport) {
     Run("Error(\"Disk 50% full\")\n");
-    EXPECT_EQ(code, 1238);
-    EXPECT_STREQ(ErrorArgText, "Disk 50% full");
+    EXPECT_EQ(code, kErrScriptMessage);
+    EXPECT_STREQ(Errors.argText, "Disk 50% full");
 }
 
 TEST_F(SystemCommands, UnpackRefusesMoreResultsThanACommandMayReturn) {

@@ -47,7 +47,7 @@ TEST_F(SystemWaits, APausedTimerHoldsItsTime) {
     EXPECT_EQ(b, a);
     EXPECT_GE(c, a + 200);
     EXPECT_LT(c, a + 300);
-    EXPECT_EQ(missing, 1180);
+    EXPECT_EQ(missing, kErrTimerNotFound);
 }
 
 TEST_F(SystemWaits, StartTimerRestartsAnExistingTimer) {
@@ -147,7 +147,7 @@ TEST_F(SystemRequests, BadModesAndTypesAreRefused) {
     for (const char* call : {"FileRequest(\"t\", \"\", 3)", "PathRequest(\"t\", #REQ_MULTISELECT)",
                              "StringRequest(\"t\", \"b\", \"\", 1)", "SystemRequest(\"t\", \"b\")"}) {
         Run(std::string(call) + "\n");
-        EXPECT_EQ(code, std::string(call).rfind("SystemRequest", 0) == 0 ? 1014 : 1055) << call;
+        EXPECT_EQ(code, std::string(call).rfind("SystemRequest", 0) == 0 ? kErrNotEnoughArguments : kErrWrongUsage) << call;
     }
 }
 

@@ -77,7 +77,7 @@ TEST(Backfill, TiledAndPlacedBrush) {
 
     BackfillSpec missing;
     missing.kind = BackfillKind::Texture;
-    EXPECT_EQ(FillBackfill(missing, 4, 4, &px), 1173);
+    EXPECT_EQ(FillBackfill(missing, 4, 4, &px), kErrBrushNotFound);
 }
 
 }  // namespace

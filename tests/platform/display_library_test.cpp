@@ -67,14 +67,14 @@ TEST_F(DisplayCommands, ChangeDisplaySizeErrors) {
         int w, h;
         ErrorCode code;
     } cases[] = {
-        {kKeepAspectRatio, kKeepAspectRatio, 1055},
-        {0, 100, 1217},
-        {20000, 100, 1085},  // more than a window system shows
-        {60, 100, 1085},     // a framed window that narrow
+        {kKeepAspectRatio, kKeepAspectRatio, kErrWrongUsage},
+        {0, 100, kErrSizeNotPositive},
+        {20000, 100, kErrDisplaySize},  // more than a window system shows
+        {60, 100, kErrDisplaySize},     // a framed window that narrow
     };
     for (const Case& c : cases)
         EXPECT_EQ(AsScript([&](ScriptState* s) { return ChangeDisplaySize(s, c.w, c.h, 0); }), c.code) << c.w;
-    EXPECT_STREQ(ErrorArgText, "60x100");
+    EXPECT_STREQ(Errors.argText, "60x100");
     EXPECT_EQ(backend->Take().width, 200);  // nothing changed
 }
 
@@ -82,8 +82,8 @@ TEST_F(DisplayCommands, MinimisedDisplayRefusesSizeAndMove) {
     ASSERT_EQ(AsScript([](ScriptState*) { return HideDisplay(); }), kOk);
     EXPECT_EQ(DisplayAttribute(32), 1);
     EXPECT_TRUE(backend->Take().minimised);
-    EXPECT_EQ(AsScript([](ScriptState* s) { return ChangeDisplaySize(s, 300, 300, 0); }), 1299);
-    EXPECT_EQ(AsScript([](ScriptState*) { return MoveDisplay(0, 0); }), 1299);
+    EXPECT_EQ(AsScript([](ScriptState* s) { return ChangeDisplaySize(s, 300, 300, 0); }), kErrDisplayMinimized);
+    EXPECT_EQ(AsScript([](ScriptState*) { return MoveDisplay(0, 0); }), kErrDisplayMinimized);
     ASSERT_EQ(AsScript([](ScriptState*) { return ShowDisplay(); }), kOk);
     EXPECT_EQ(DisplayAttribute(32), 0);
     EXPECT_FALSE(backend->Take().minimised);
@@ -106,7 +106,7 @@ TEST_F(DisplayCommands, SetTitleKeepsAtMost255Characters) {
     EXPECT_EQ(backend->Take().request.title, ok);
     EXPECT_EQ(std::string(state->title), ok);
     std::string tooLong(256, 'x');
-    EXPECT_EQ(AsScript([&](ScriptState*) { return SetDisplayTitle(tooLong.c_str(), tooLong.size()); }), 1055);
+    EXPECT_EQ(AsScript([&](ScriptState*) { return SetDisplayTitle(tooLong.c_str(), tooLong.size()); }), kErrWrongUsage);
     EXPECT_EQ(backend->Take().request.title, ok);
 }
 
@@ -140,9 +140,9 @@ TEST_F(DisplayCommands, ArgumentErrorsStopTheScript) {
         const char* body;
         ErrorCode code;
     } cases[] = {
-        {"GET_GLOBAL r0 \"changedisplaysize\"\nLOAD_CONST r1 \"abc\"\nLOAD_INT r2 10\nCALL r0 3 1", 1183},
-        {"GET_GLOBAL r0 \"changedisplaysize\"\nLOAD_INT r1 10\nCALL r0 2 1", 1014},
-        {"GET_GLOBAL r0 \"hidedisplay\"\nLOAD_INT r1 1\nCALL r0 2 1", 1192},
+        {"GET_GLOBAL r0 \"changedisplaysize\"\nLOAD_CONST r1 \"abc\"\nLOAD_INT r2 10\nCALL r0 3 1", kErrPercentFormat},
+        {"GET_GLOBAL r0 \"changedisplaysize\"\nLOAD_INT r1 10\nCALL r0 2 1", kErrNotEnoughArguments},
+        {"GET_GLOBAL r0 \"hidedisplay\"\nLOAD_INT r1 1\nCALL r0 2 1", kErrTooManyArguments},
     };
     for (const Case& c : cases) {
         ResetErrorState();

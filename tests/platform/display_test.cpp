@@ -119,7 +119,7 @@ TEST_F(Display_, FullScreenCoversTheScreenAndFailsWhenNoModeHoldsThePicture) {
     state->displayModeKind = DisplayModeKind::FullScreen;
     state->displayWidth = 2000;
     state->displayHeight = 480;
-    EXPECT_EQ(OpenDisplay(L, state.get()), 1004);
+    EXPECT_EQ(OpenDisplay(L, state.get()), kErrOpenScreen);
 }
 
 TEST_F(Display_, GradientBackfillAndDesktopPictureRules) {
@@ -136,7 +136,7 @@ TEST_F(Display_, GradientBackfillAndDesktopPictureRules) {
     // A declared BGPic 1 cannot go with a desktop display.
     ResetPlatformState();
     state->desktopDisplay = true;
-    EXPECT_EQ(OpenDisplay(L, state.get()), 1086);
+    EXPECT_EQ(OpenDisplay(L, state.get()), kErrBGPicWithDesktop);
     CloseDisplay();
     FreeAllBGPics();
 
@@ -176,8 +176,8 @@ TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
         ErrorCode code;
         const char* text;
     } cases[] = {
-        {50, 40, 0, 1085, "58x68"},
-        {kMinimumTrackingWidth - 9, 10, 0, 1085, "119x38"},
+        {50, 40, 0, kErrDisplaySize, "58x68"},
+        {kMinimumTrackingWidth - 9, 10, 0, kErrDisplaySize, "119x38"},
         {kMinimumTrackingWidth - 8, 10, 0, kOk, ""},
         {50, 40, 1, kOk, ""},
     };
@@ -188,7 +188,7 @@ TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
         state->displayHeight = c.height;
         state->borderless = c.borderless;
         EXPECT_EQ(OpenDisplay(L, state.get()), c.code) << c.width;
-        EXPECT_STREQ(ErrorArgText, c.text) << c.width;
+        EXPECT_STREQ(Errors.argText, c.text) << c.width;
         CloseDisplay();
         FreeAllBGPics();
     }

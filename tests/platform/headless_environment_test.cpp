@@ -102,7 +102,7 @@ TEST_F(HeadlessEnvironment, BadEventScriptIsReported) {
     setenv("KALIMBRA_BACKEND", "headless", 1);
     SetBackend(nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(InitPlatform(), 1045);
+    EXPECT_EQ(InitPlatform(), kErrCannotReadFile);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: unknown event kind \"explode\""),
               std::string::npos);
     ShutdownPlatform();

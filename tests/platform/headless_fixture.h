@@ -68,7 +68,7 @@ inline ErrorCode LoopUntilQuit(ScriptState* L, long* lines = nullptr, long bound
         if (LineHook(L)) break;
     }
     if (lines) *lines = n;
-    return n < bound ? kOk : 1066;
+    return n < bound ? kOk : kErrInternalLimit;
 }
 
 }  // namespace kal::test

@@ -40,7 +40,7 @@ TEST_F(MessageLoop, CloseButtonEndsAScriptLoopingForeverAtItsNextLine) {
 }
 
 TEST_F(MessageLoop, ScriptResultIsReturnedAndNothingQuits) {
-    EXPECT_EQ(RunScriptWith(L, [](ScriptState* s) { return LineHook(s) ? 1 : 1234; }), 1234);
+    EXPECT_EQ(RunScriptWith(L, [](ScriptState* s) { return LineHook(s) ? 1 : kErrUnknownMusicFormat; }), kErrUnknownMusicFormat);
     EXPECT_EQ(QuitRequest, 0);
     EXPECT_FALSE(AbortIsRequested(L));
 }

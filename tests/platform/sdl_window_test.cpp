@@ -54,7 +54,7 @@ protected:
             if (LineHook(s)) return kOk;
             WaitMs(s, 50);
         }
-        return 1066;
+        return kErrInternalLimit;
     }
 
     std::unique_ptr<XvfbSession> xvfb;
@@ -255,11 +255,11 @@ TEST(SdlWithoutDisplay, IsAnErrorWithAMessageWhenTheDisplayOpens) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(InitPlatform(), kOk) << driver;
         EXPECT_FALSE(TheBackend()->HasWindowSystem()) << driver;
-        EXPECT_EQ(TheBackend()->CheckDisplay(), 1010) << driver;
+        EXPECT_EQ(TheBackend()->CheckDisplay(), kErrOpenWindow) << driver;
         WindowSpec request;
         request.width = 64;
         request.height = 48;
-        EXPECT_EQ(TheBackend()->OpenWindow(request), 1010) << driver;
+        EXPECT_EQ(TheBackend()->OpenWindow(request), kErrOpenWindow) << driver;
         EXPECT_FALSE(TheBackend()->HasWindow());
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("No display is reachable"), std::string::npos) << err;

@@ -40,7 +40,7 @@ TEST_F(AttributesTest, CentralValuesAndDefaults) {
     EXPECT_TRUE(PreloadingInProgress());
     EXPECT_EQ(EventTimeout(), 200);
     SetAttributes(nullptr, {{kAttrErrorTrapping, 0}});
-    EXPECT_EQ(ErrorTrapping, 0);
+    EXPECT_FALSE(Errors.trapping);
 }
 
 TEST_F(AttributesTest, CallbackNestingCountsUpAndDown) {

@@ -45,23 +45,23 @@ TEST_F(ErrorReportTest, FormatsPlaceholdersAndUnknownCodes) {
         ErrorCode code;
         const char* expected;
     } cases[] = {
-        {1000, "Out of memory!"},
-        {1212, "File pic.png does not exist!"},
-        {1173, "Could not find brush 42!"},
-        {1137, "Number expected in argument 42!"},
-        {1133, "Internal limit reached! Error code pic.png."},
-        {1057, "Array \"pic.png[]\" was not declared!"},
-        {1005, "Could not write all characters to file!\nCheck if there is enough free space!"},
+        {kErrOutOfMemory, "Out of memory!"},
+        {kErrFileDoesNotExist, "File pic.png does not exist!"},
+        {kErrBrushNotFound, "Could not find brush 42!"},
+        {kErrNumberExpected, "Number expected in argument 42!"},
+        {kErrInternalLimitCode, "Internal limit reached! Error code pic.png."},
+        {kErrArrayNotDeclared, "Array \"pic.png[]\" was not declared!"},
+        {kErrShortWrite, "Could not write all characters to file!\nCheck if there is enough free space!"},
         {999, "Unknown error code!"},
         {1302, "Unknown error code!"},
-        {1264, "Unknown error code!"},
-        {1248, "Unknown error code!"},
+        {kErrUnassigned1264, "Unknown error code!"},
+        {kErrUnassigned1248, "Unknown error code!"},
         {0, "Unknown error code!"},
-        {1064, "pic.png"},
-        {1238, "pic.png"},
+        {kErrComposedMessage, "pic.png"},
+        {kErrScriptMessage, "pic.png"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.code), c.expected) << c.code;
-    EXPECT_EQ(Format(1065).rfind("Cannot load sample pic.png !\nMake sure you have a datatype for this sample format!", 0), 0u);
+    EXPECT_EQ(Format(kErrCannotLoadSample).rfind("Cannot load sample pic.png !\nMake sure you have a datatype for this sample format!", 0), 0u);
 }
 
 TEST_F(ErrorReportTest, EveryCodeHasItsOwnTextAndEveryPlaceholderIsFilled) {
@@ -70,7 +70,7 @@ TEST_F(ErrorReportTest, EveryCodeHasItsOwnTextAndEveryPlaceholderIsFilled) {
     std::set<std::string> seen;
     for (ErrorCode code = kFirstErrorCode; code <= kLastErrorCode; ++code) {
         const char* text = ErrorMessage(code);
-        bool textless = code == 1064 || code == 1238 || code == 1248 || code == 1264;
+        bool textless = code == kErrComposedMessage || code == kErrScriptMessage || code == kErrUnassigned1248 || code == kErrUnassigned1264;
         EXPECT_EQ(text == nullptr, textless) << code;
         if (!text) continue;
         EXPECT_TRUE(seen.insert(text).second) << code << " repeats \"" << text << "\"";
@@ -87,11 +87,11 @@ TEST_F(ErrorReportTest, EveryCodeHasItsOwnTextAndEveryPlaceholderIsFilled) {
 TEST_F(ErrorReportTest, LongPlaceholderIsCutNeverOverflows) {
     std::string huge(5000, 'x');
     SetErrorArgText(huge.c_str());
-    EXPECT_EQ(std::string(ErrorArgText).size(), 1023u);
-    std::string text = Format(1212);
+    EXPECT_EQ(std::string(Errors.argText).size(), 1023u);
+    std::string text = Format(kErrFileDoesNotExist);
     EXPECT_EQ(text, "File " + std::string(1023, 'x') + " does not exist!");
     char small[16];
-    FormatErrorText(1212, small, sizeof small);
+    FormatErrorText(kErrFileDoesNotExist, small, sizeof small);
     EXPECT_EQ(std::string(small), "File xxxxxxxxxx");
 }
 
@@ -105,7 +105,7 @@ TEST_F(ErrorReportTest, AppletLinesMapThroughIncludeRanges) {
         int line;
     } cases[] = {{0, "main.kls", 1}, {9, "main.kls", 10}, {10, "lib.kls", 5}, {19, "lib.kls", 14}, {20, "---", -1}, {-1, "---", -1}};
     for (const Case& c : cases) {
-        CurrentLine = c.compiledLine;
+        Errors.currentLine = c.compiledLine;
         ErrorPosition pos = ResolveErrorPosition(L);
         EXPECT_EQ(pos.file, c.file) << c.compiledLine;
         EXPECT_EQ(pos.line, c.line) << c.compiledLine;
@@ -115,7 +115,7 @@ TEST_F(ErrorReportTest, AppletLinesMapThroughIncludeRanges) {
 TEST_F(ErrorReportTest, ReportNamesFileLineAndCommand) {
     RegistrySetString(L, "script", ":none:");
     AddRange(0, 99, 0, "demo.kls");
-    CurrentLine = 11;
+    Errors.currentLine = 11;
     EXPECT_EQ(ComposeErrorText(L, "Oops!", false), "Oops!\nFile: demo.kls (current line: 12)");
     SetCurrentCommand("LoadBrush");
     EXPECT_EQ(ComposeErrorText(L, "Oops!", false), "Oops!\nFile: demo.kls (current line: 12 - In function: LoadBrush)");
@@ -130,7 +130,7 @@ TEST_F(ErrorReportTest, ScriptRunFromSourceCountsIncludedLines) {
     RegistrySetString(L, "script", "Main.kls");
     AddRange(5, 9, 0, "main.KLS");
     AddRange(20, 29, 0, "other.kls");
-    CurrentLine = 30;
+    Errors.currentLine = 30;
     ErrorPosition pos = ResolveErrorPosition(L);
     EXPECT_EQ(pos.file, "Main.kls");
     EXPECT_EQ(pos.line, 30 - 0 + 1 + 4);

@@ -82,7 +82,7 @@ TEST(FileLayer, ProgdirResolvesAgainstTheProgramDirectory) {
     SetProgramPathForTesting(dir.File("player"));
     FileHandle* h = FileOpen("PROGDIR:data/x.png", kFileRead);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(std::string(ErrorArgText), dir.File("data/x.png"));
+    EXPECT_EQ(std::string(Errors.argText), dir.File("data/x.png"));
     EXPECT_EQ(FileReadByte(h), 'p');
     FileClose(h);
     // Applet names may use backslashes and loose case.

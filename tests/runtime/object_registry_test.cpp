@@ -22,7 +22,7 @@ void FreeSample(Sample* s) {
 
 TEST(ObjectRegistry, ReplacingANumberFreesTheOldObjectFirst) {
     g_freed.clear();
-    ObjectRegistry<Sample> samples(1177, FreeSample);
+    ObjectRegistry<Sample> samples(kErrSampleNotFound, FreeSample);
     samples.Add(new Sample{3, nullptr, 30});
     samples.Add(new Sample{1, nullptr, 10});
     samples.Add(new Sample{3, nullptr, 31});
@@ -32,22 +32,30 @@ TEST(ObjectRegistry, ReplacingANumberFreesTheOldObjectFirst) {
     EXPECT_EQ(order, (std::vector<int>{10, 31}));
 }
 
+// A lookup only looks; the report of a miss names the number explicitly.
 TEST(ObjectRegistry, MissesReportTheNumberAndTheKindsCode) {
     g_freed.clear();
-    ObjectRegistry<Sample> brushes(1173, FreeSample);
+    ResetErrorState();
+    ObjectRegistry<Sample> brushes(kErrBrushNotFound, FreeSample);
     brushes.Add(new Sample{1, nullptr, 1});
     EXPECT_EQ(brushes.Find(42), nullptr);
-    EXPECT_EQ(ErrorArgNumber, 42);
-    EXPECT_EQ(brushes.Free(7), 1173);
-    EXPECT_EQ(ErrorArgNumber, 7);
+    EXPECT_EQ(Errors.argNumber, 0);
+    EXPECT_EQ(brushes.NotFound(42), kErrBrushNotFound);
+    EXPECT_EQ(Errors.argNumber, 42);
+    EXPECT_FALSE(brushes.Release(8));
+    EXPECT_EQ(Errors.argNumber, 42);
+    EXPECT_EQ(brushes.Free(7), kErrBrushNotFound);
+    EXPECT_EQ(Errors.argNumber, 7);
+    EXPECT_EQ(brushes.Find(1)->payload, 1);
     EXPECT_EQ(brushes.Free(1), kOk);
+    EXPECT_EQ(g_freed, std::vector<int>{1});
     EXPECT_TRUE(brushes.Empty());
 }
 
 TEST(ObjectRegistry, ReleaseAllGoesInCreationOrder) {
     g_freed.clear();
     {
-        ObjectRegistry<Sample> timers(1180, FreeSample);
+        ObjectRegistry<Sample> timers(kErrTimerNotFound, FreeSample);
         for (int i = 1; i <= 3; ++i) timers.Add(new Sample{i * 10, nullptr, i});
         timers.ReleaseAll();
         EXPECT_EQ(g_freed, (std::vector<int>{1, 2, 3}));

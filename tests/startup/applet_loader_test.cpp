@@ -85,15 +85,15 @@ TEST_F(AppletTest, VersionCheck) {
         uint8_t major, minor;
         ErrorCode code;
         const char* text;
-    } cases[] = {{2, 9, kOk, ""}, {3, 0, kOk, ""}, {3, 1, 1208, "3.1"}, {4, 0, 1208, "4.0"}};
+    } cases[] = {{2, 9, kOk, ""}, {3, 0, kOk, ""}, {3, 1, kErrAppletVersion, "3.1"}, {4, 0, kErrAppletVersion, "4.0"}};
     for (const Case& c : cases) {
         AppletWriter w;
         w.Version(c.major, c.minor);
         w.Script(Script());
-        ErrorArgText[0] = '\0';
+        Errors.argText[0] = '\0';
         ResetState();
         EXPECT_EQ(Open(w.bytes()), c.code) << int(c.major) << "." << int(c.minor);
-        EXPECT_STREQ(ErrorArgText, c.text);
+        EXPECT_STREQ(Errors.argText, c.text);
     }
 }
 
@@ -195,56 +195,56 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
         ErrorCode code;
     };
     std::vector<Case> cases;
-    cases.push_back({"empty file", {}, 1210});
-    cases.push_back({"magic only", magic().bytes(), 1210});
-    cases.push_back({"wrong magic", {'K', 'L', 'B', 0, 3, 0, 1}, 1210});
+    cases.push_back({"empty file", {}, kErrNotAnApplet});
+    cases.push_back({"magic only", magic().bytes(), kErrNotAnApplet});
+    cases.push_back({"wrong magic", {'K', 'L', 'B', 0, 3, 0, 1}, kErrNotAnApplet});
     {
         AppletWriter w = magic();
         w.DisplaySize(1, 1);
-        cases.push_back({"no script section", w.bytes(), 1197});
+        cases.push_back({"no script section", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.U8(26);
-        cases.push_back({"unknown section", w.bytes(), 1209});
+        cases.push_back({"unknown section", w.bytes(), kErrUnknownSection});
     }
     {
         AppletWriter w = magic();
         w.Section(SectionKind::DisplaySize);
         w.U8(1);
-        cases.push_back({"truncated size", w.bytes(), 1197});
+        cases.push_back({"truncated size", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.Section(SectionKind::Script);
         w.U32(1000);
         w.Raw({1, 2, 3});
-        cases.push_back({"script longer than the file", w.bytes(), 1197});
+        cases.push_back({"script longer than the file", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.Section(SectionKind::Declarations);
         w.U32(1000000);
         w.U8(1);
-        cases.push_back({"declarations cut short", w.bytes(), 1197});
+        cases.push_back({"declarations cut short", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.Section(SectionKind::Info1);
         w.Raw(std::vector<uint8_t>(20, 'i'));
-        cases.push_back({"info text without NUL", w.bytes(), 1197});
+        cases.push_back({"info text without NUL", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.InfoText(2, std::string(256, 'i'));
         w.Script(Script());
-        cases.push_back({"info text longer than its field", w.bytes(), 1197});
+        cases.push_back({"info text longer than its field", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.IncludeRanges({{0, 1, 0, std::string(128, 'f')}});
         w.Script(Script());
-        cases.push_back({"include file name longer than its field", w.bytes(), 1197});
+        cases.push_back({"include file name longer than its field", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
@@ -254,7 +254,7 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
         w.U32(5);
         w.U32(0);
         w.Raw({'a', 'b'});
-        cases.push_back({"include file name runs past the data", w.bytes(), 1197});
+        cases.push_back({"include file name runs past the data", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
@@ -263,13 +263,13 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
         w.U32(7);
         w.Text("ok");
         w.U32(8);
-        cases.push_back({"label record cut short", w.bytes(), 1197});
+        cases.push_back({"label record cut short", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.Labels({{std::string(248, 'l'), 3}});
         w.Script(Script());
-        cases.push_back({"label name longer than its field", w.bytes(), 1197});
+        cases.push_back({"label name longer than its field", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
@@ -279,14 +279,14 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
         d.nameLength = 10;
         w.Declarations({d}, 0);
         w.Script(Script());
-        cases.push_back({"declaration name outside the file", w.bytes(), 1197});
+        cases.push_back({"declaration name outside the file", w.bytes(), kErrUnexpectedEof});
     }
     {
         AppletWriter w = magic();
         w.Section(SectionKind::Backfill);
         w.U8(2);
         w.U32(1);
-        cases.push_back({"backfill cut short", w.bytes(), 1197});
+        cases.push_back({"backfill cut short", w.bytes(), kErrUnexpectedEof});
     }
     for (const Case& c : cases) {
         ResetState();
@@ -297,10 +297,10 @@ TEST_F(AppletTest, BrokenContainersEndWithTheirCodes) {
 TEST_F(AppletTest, MissingAndUnreadableFiles) {
     std::snprintf(state.scriptPath, sizeof state.scriptPath, "%s", dir.File("nope.kla").c_str());
     EXPECT_EQ(OpenApplet(&state, L), kErrFileDoesNotExist);
-    EXPECT_EQ(std::string(ErrorArgText), dir.File("nope.kla"));
+    EXPECT_EQ(std::string(Errors.argText), dir.File("nope.kla"));
     std::vector<uint8_t> junk = {'h', 'e', 'l', 'l', 'o', '!'};
     EXPECT_EQ(Open(junk, "junk.txt"), kErrNotAnApplet);
-    EXPECT_STREQ(ErrorArgText, "junk.txt");
+    EXPECT_STREQ(Errors.argText, "junk.txt");
 }
 
 TEST_F(AppletTest, AppendedAppletsCountFromTheirMagic) {

@@ -22,8 +22,8 @@ namespace {
 
 struct Call {
     std::string text;     // "Name(arg, arg, {field=value, ...})"
-    std::string command;  // CurrentCommand during the call
-    int line;             // CurrentLine during the call
+    std::string command;  // Errors.currentCommand during the call
+    int line;             // Errors.currentLine during the call
     bool preloading;
     bool quiet;
 };
@@ -60,9 +60,9 @@ std::string Describe(ScriptState* L, int index) {
 int Record(ScriptState* L, const char* name) {
     std::string text = std::string(name) + "(";
     for (int i = 1; i <= ArgCount(L); ++i) text += (i > 1 ? ", " : "") + Describe(L, i);
-    g_calls.push_back({text + ")", CurrentCommand, CurrentLine, PreloadingInProgress(), QuietMode()});
+    g_calls.push_back({text + ")", Errors.currentCommand, Errors.currentLine, PreloadingInProgress(), QuietMode()});
     if (g_raising == name) CheckTable(L, 1);
-    return g_failing == name ? 1044 : 0;
+    return g_failing == name ? kErrCannotLoadPicture : 0;
 }
 
 #define KAL_RECORDER(Name) {#Name, [](ScriptState* L) { return Record(L, #Name); }}
@@ -180,7 +180,7 @@ TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
     Add(DeclarationType::Sample, 3, "b.wav", 14);
     state.quiet = false;
     SetAttributes(L, {{kAttrQuiet, 0}});
-    CurrentLine = 77;
+    Errors.currentLine = 77;
     testing::internal::CaptureStdout();
     ASSERT_EQ(PreloadDeclarations(L, &state), kOk);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading applet demo.kla...done\n");
@@ -197,8 +197,8 @@ TEST_F(PreloadCalls, LoadersRunQuietlyWithThePositionOfTheirDeclaration) {
     }
     // Afterwards: the list is gone, the position and the settings are back.
     EXPECT_EQ(Declarations(), nullptr);
-    EXPECT_EQ(CurrentLine, 77);
-    EXPECT_STREQ(CurrentCommand, "----");
+    EXPECT_EQ(Errors.currentLine, 77);
+    EXPECT_STREQ(Errors.currentCommand, "----");
     EXPECT_FALSE(PreloadingInProgress());
     EXPECT_FALSE(QuietMode());
 }
@@ -223,9 +223,9 @@ TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
         ErrorCode code;
         const char* command;
     } cases[] = {
-        {DeclarationType::Sample, "LoadSample", false, 1044, "LoadSample"},
+        {DeclarationType::Sample, "LoadSample", false, kErrCannotLoadPicture, "LoadSample"},
         {DeclarationType::Sample, "LoadSample", true, kErrTableExpected, "LoadSample"},
-        {DeclarationType::Button, "CreateButton", false, 1044, "----"},
+        {DeclarationType::Button, "CreateButton", false, kErrCannotLoadPicture, "----"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.raises ? " raising" : " failing"));
@@ -238,8 +238,8 @@ TEST_F(PreloadCalls, TheFirstFailureEndsPreloadingAndKeepsItsPosition) {
         Add(c.type, 2, "b.wav", 12);
         Add(DeclarationType::File, 3, "c.txt", 13);
         EXPECT_EQ(PreloadDeclarations(L, &state), c.code);
-        EXPECT_EQ(CurrentLine, 12);
-        EXPECT_STREQ(CurrentCommand, c.command);
+        EXPECT_EQ(Errors.currentLine, 12);
+        EXPECT_STREQ(Errors.currentCommand, c.command);
         EXPECT_EQ(g_calls.size(), 2u);
         EXPECT_NE(Declarations(), nullptr);  // the shutdown frees them
     }

@@ -184,7 +184,7 @@ TEST_F(BuiltApplet, LabelsSectionHoldsLowerCaseNamesAndIndexes) {
 TEST_F(BuiltApplet, MissingLinkedFileNamesTheDeclaration) {
     builder::BuildResult b = Build("x = 1\n@SAMPLE 1, \"gone.wav\"\n");
     ASSERT_FALSE(b.ok());
-    EXPECT_EQ(b.error->code, 1025);
+    EXPECT_EQ(b.error->code, kErrCannotOpen);
     EXPECT_EQ(b.error->line, 2);
     EXPECT_NE(b.error->message.find("gone.wav"), std::string::npos);
     EXPECT_NE(b.error->file.find("main.kls"), std::string::npos);
@@ -241,7 +241,7 @@ TEST_F(BuiltApplet, AFileLinkedTwiceIsCarriedOnce) {
 TEST_F(BuiltApplet, CompileErrorsPassThrough) {
     builder::BuildResult b = Build("If x\n");
     ASSERT_FALSE(b.ok());
-    EXPECT_EQ(b.error->code, 1013);
+    EXPECT_EQ(b.error->code, kErrIfWithoutEndIf);
     EXPECT_TRUE(b.applet.empty());
 }
 

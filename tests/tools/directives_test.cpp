@@ -119,18 +119,18 @@ TEST_P(DirectiveErrors, Report) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectiveErrors,
-    ::testing::Values(BadDirective{"@VERSION 3, 1\n", 1053}, BadDirective{"@VERSION 4\n", 1053},
-                      BadDirective{"@DISPLAY {Colour = 1}\n", 1080}, BadDirective{"@DISPLAY {Width = \"x\"}\n", 1060},
-                      BadDirective{"@DISPLAY {Width = 0}\n", 1060}, BadDirective{"@DISPLAY {Mode = \"tiny\"}\n", 1060},
-                      BadDirective{"@DISPLAY {Mode = \"Window\"}\n@DISPLAY {Mode = \"tiny\"}\n", 1060},
-                      BadDirective{"@DISPLAY\n", 1014}, BadDirective{"@BACKFILL {Type = \"Texture\"}\n", 1242},
-                      BadDirective{"@BACKFILL {Type = \"Stripes\"}\n", 1242},
-                      BadDirective{"@BRUSH 1, \"a\"\n@BRUSH 1, \"b\"\n", 1061},
-                      BadDirective{"@BRUSH -1, \"a\"\n", 1069}, BadDirective{"@BRUSH 1.5, \"a\"\n", 1069},
-                      BadDirective{"@BRUSH 1, x\n", 1060}, BadDirective{"@BRUSH 1\n", 1014},
-                      BadDirective{"@SAMPLE 1, \"a\", {Width = 3}\n", 1080},
-                      BadDirective{"@BUTTON 1, 2, 3\n", 1014}, BadDirective{"@BGPIC 1, \"a\", {}, {}\n", 1192},
-                      BadDirective{"@FILE 1, \"a\\0b\"\n", 1060}));
+    ::testing::Values(BadDirective{"@VERSION 3, 1\n", kErrScriptVersion}, BadDirective{"@VERSION 4\n", kErrScriptVersion},
+                      BadDirective{"@DISPLAY {Colour = 1}\n", kErrUnknownAttribute}, BadDirective{"@DISPLAY {Width = \"x\"}\n", kErrWrongArguments},
+                      BadDirective{"@DISPLAY {Width = 0}\n", kErrWrongArguments}, BadDirective{"@DISPLAY {Mode = \"tiny\"}\n", kErrWrongArguments},
+                      BadDirective{"@DISPLAY {Mode = \"Window\"}\n@DISPLAY {Mode = \"tiny\"}\n", kErrWrongArguments},
+                      BadDirective{"@DISPLAY\n", kErrNotEnoughArguments}, BadDirective{"@BACKFILL {Type = \"Texture\"}\n", kErrWrongBackfill},
+                      BadDirective{"@BACKFILL {Type = \"Stripes\"}\n", kErrWrongBackfill},
+                      BadDirective{"@BRUSH 1, \"a\"\n@BRUSH 1, \"b\"\n", kErrDoubleDeclaration},
+                      BadDirective{"@BRUSH -1, \"a\"\n", kErrObjectIdNotPositive}, BadDirective{"@BRUSH 1.5, \"a\"\n", kErrObjectIdNotPositive},
+                      BadDirective{"@BRUSH 1, x\n", kErrWrongArguments}, BadDirective{"@BRUSH 1\n", kErrNotEnoughArguments},
+                      BadDirective{"@SAMPLE 1, \"a\", {Width = 3}\n", kErrUnknownAttribute},
+                      BadDirective{"@BUTTON 1, 2, 3\n", kErrNotEnoughArguments}, BadDirective{"@BGPIC 1, \"a\", {}, {}\n", kErrTooManyArguments},
+                      BadDirective{"@FILE 1, \"a\\0b\"\n", kErrWrongArguments}));
 
 TEST(Directives, SameIdOfAnotherTypeIsFine) {
     compiler::CompileResult r = CompileSnippet("@BRUSH 1, \"a\"\n@SAMPLE 1, \"a\"\n");

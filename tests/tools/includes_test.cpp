@@ -48,7 +48,7 @@ TEST(Includes, ErrorsNameTheIncludedFileAndItsLine) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error->file, "inc.kls");
     EXPECT_EQ(r.error->line, 3);
-    EXPECT_EQ(r.error->code, 1006);
+    EXPECT_EQ(r.error->code, kErrUnterminatedString);
 
     r = CompileSnippet("@INCLUDE \"inc.kls\"\nx = 1\nEndIf\n", {{"inc.kls", "z = 0\n"}});
     ASSERT_FALSE(r.ok());
@@ -79,10 +79,10 @@ TEST_P(IncludeErrors, Report) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IncludeErrors,
-                         ::testing::Values(BadInclude{"x = 1\n@INCLUDE \"missing.kls\"\n", 1025, 2},
-                                           BadInclude{"@INCLUDE missing\n", 1196, 1},
-                                           BadInclude{"@INCLUDE \"self.kls\" x = 1\n", 1018, 1},
-                                           BadInclude{"@INCLUDE \"self.kls\"\n", 1109, 0}));
+                         ::testing::Values(BadInclude{"x = 1\n@INCLUDE \"missing.kls\"\n", kErrCannotOpen, 2},
+                                           BadInclude{"@INCLUDE missing\n", kErrStringValueExpected, 1},
+                                           BadInclude{"@INCLUDE \"self.kls\" x = 1\n", kErrSyntax, 1},
+                                           BadInclude{"@INCLUDE \"self.kls\"\n", kErrTooManySyntaxLevels, 0}));
 
 TEST(Includes, FilesIncludingEachOtherCannotGrowTheWorkWithoutEnd) {
     // Each level includes the next twice: 2^14 expansions without a bound.
@@ -94,7 +94,7 @@ TEST(Includes, FilesIncludingEachOtherCannotGrowTheWorkWithoutEnd) {
     files["f13.kls"] = "x = 1\n";
     compiler::CompileResult r = CompileSnippet("@INCLUDE \"f0.kls\"\n", files);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1066);
+    EXPECT_EQ(r.error->code, kErrInternalLimit);
 }
 
 // Sixteen files may be included one inside the other; a seventeenth level
@@ -112,7 +112,7 @@ TEST(Includes, NestUpToSixteenDeep) {
     EXPECT_TRUE(r.ok()) << r.error->Format();
     r = CompileSnippet("@INCLUDE \"i1.kls\"\n", chain(17));
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1109);
+    EXPECT_EQ(r.error->code, kErrTooManySyntaxLevels);
     EXPECT_EQ(r.error->file, "i16.kls");
 }
 

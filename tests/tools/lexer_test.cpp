@@ -113,17 +113,17 @@ TEST_P(LexErrors, ReportCodeAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, LexErrors,
-    ::testing::Values(ErrorCase{"x\n\"abc", 1006, 2},          // unterminated string
-                      ErrorCase{"\"ab\ncd\"", 1006, 1},        // a line break ends it too
-                      ErrorCase{"\"\\q\"", 1047, 1},           // unknown escape
-                      ErrorCase{"\"\\300\"", 1111, 1},         // code above 255
-                      ErrorCase{"'ab'", 1112, 1}, ErrorCase{"''", 1113, 1},
-                      ErrorCase{"$FF.5", 1114, 1},             // decimal point in hexadecimal
-                      ErrorCase{"1..2", 1115, 1},              // concatenating numbers needs a space
-                      ErrorCase{"1.2.3", 1037, 1}, ErrorCase{"1e", 1037, 1}, ErrorCase{"12abc", 1037, 1},
-                      ErrorCase{"$", 1191, 1}, ErrorCase{"0xG", 1191, 1}, ErrorCase{"$123456789", 1191, 1},
-                      ErrorCase{"a\n/* never closed\n", 1035, 2}, ErrorCase{"x = 1 */ 2", 1035, 1},
-                      ErrorCase{"x = `", 1098, 1}));
+    ::testing::Values(ErrorCase{"x\n\"abc", kErrUnterminatedString, 2},          // unterminated string
+                      ErrorCase{"\"ab\ncd\"", kErrUnterminatedString, 1},        // a line break ends it too
+                      ErrorCase{"\"\\q\"", kErrUnknownEscape, 1},           // unknown escape
+                      ErrorCase{"\"\\300\"", kErrAsciiCodeRange, 1},         // code above 255
+                      ErrorCase{"'ab'", kErrCharConstantTooLong, 1}, ErrorCase{"''", kErrEmptyCharConstant, 1},
+                      ErrorCase{"$FF.5", kErrHexDecimalPoint, 1},             // decimal point in hexadecimal
+                      ErrorCase{"1..2", kErrNumberConcatenation, 1},              // concatenating numbers needs a space
+                      ErrorCase{"1.2.3", kErrFloatFormat, 1}, ErrorCase{"1e", kErrFloatFormat, 1}, ErrorCase{"12abc", kErrFloatFormat, 1},
+                      ErrorCase{"$", kErrHexFormat, 1}, ErrorCase{"0xG", kErrHexFormat, 1}, ErrorCase{"$123456789", kErrHexFormat, 1},
+                      ErrorCase{"a\n/* never closed\n", kErrCommentStructure, 2}, ErrorCase{"x = 1 */ 2", kErrCommentStructure, 1},
+                      ErrorCase{"x = `", kErrUnexpectedSymbol, 1}));
 
 TEST(Lexer, NamesAreLimitedTo64Characters) {
     EXPECT_EQ(Lex(std::string(64, 'n')).size(), 1u);
@@ -131,7 +131,7 @@ TEST(Lexer, NamesAreLimitedTo64Characters) {
         Lex(std::string(65, 'n'));
         FAIL();
     } catch (const CompileFailure& f) {
-        EXPECT_EQ(f.code(), 1071);
+        EXPECT_EQ(f.code(), kErrNameTooLong);
     }
 }
 

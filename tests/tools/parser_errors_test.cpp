@@ -25,77 +25,77 @@ TEST_P(CompileErrors, NameCodeAndLine) {
 }
 
 const ErrorCase kBlockErrors[] = {
-    {"EndIfWithoutIf", "x = 1\nEndIf\n", 1012, 2},
-    {"ElseWithoutIf", "Else\n", 1011, 1},
-    {"IfWithoutEndIf", "x = 1\nIf x\n  y = 2\n", 1013, 2},
-    {"WhileWithoutWend", "While 1\n  x = 1\n", 1017, 1},
-    {"WendWithoutWhile", "Wend\n", 1021, 1},
-    {"ForWithoutNext", "For i = 1 To 2\n", 1015, 1},
-    {"NextWithoutFor", "\nNext\n", 1016, 2},
-    {"NextNamesAnotherVariable", "For i = 1 To 2\nNext j\n", 1016, 2},
-    {"RepeatWithoutUntil", "Repeat\n x = 1\n", 1094, 1},
-    {"UntilWithoutRepeat", "Until x\n", 1095, 1},
-    {"ForeverWithoutRepeat", "Forever\n", 1172, 1},
-    {"FunctionWithoutEnd", "Function f()\n x = 1\n", 1096, 1},
-    {"EndFunctionAlone", "EndFunction\n", 1097, 1},
-    {"BlockWithoutEnd", "Block\n", 1127, 1},
-    {"EndBlockAlone", "EndBlock\n", 1128, 1},
-    {"SwitchWithoutEnd", "Switch x\nCase 1\n", 1125, 1},
-    {"EndSwitchAlone", "EndSwitch\n", 1126, 1},
+    {"EndIfWithoutIf", "x = 1\nEndIf\n", kErrEndIfWithoutIf, 2},
+    {"ElseWithoutIf", "Else\n", kErrElseWithoutIf, 1},
+    {"IfWithoutEndIf", "x = 1\nIf x\n  y = 2\n", kErrIfWithoutEndIf, 2},
+    {"WhileWithoutWend", "While 1\n  x = 1\n", kErrWhileWithoutWend, 1},
+    {"WendWithoutWhile", "Wend\n", kErrWendWithoutWhile, 1},
+    {"ForWithoutNext", "For i = 1 To 2\n", kErrForWithoutNext, 1},
+    {"NextWithoutFor", "\nNext\n", kErrNextWithoutFor, 2},
+    {"NextNamesAnotherVariable", "For i = 1 To 2\nNext j\n", kErrNextWithoutFor, 2},
+    {"RepeatWithoutUntil", "Repeat\n x = 1\n", kErrRepeatWithoutUntil, 1},
+    {"UntilWithoutRepeat", "Until x\n", kErrUntilWithoutRepeat, 1},
+    {"ForeverWithoutRepeat", "Forever\n", kErrForeverWithoutRepeat, 1},
+    {"FunctionWithoutEnd", "Function f()\n x = 1\n", kErrFunctionWithoutEnd, 1},
+    {"EndFunctionAlone", "EndFunction\n", kErrEndFunctionWithoutFunction, 1},
+    {"BlockWithoutEnd", "Block\n", kErrBlockWithoutEnd, 1},
+    {"EndBlockAlone", "EndBlock\n", kErrEndBlockWithoutBlock, 1},
+    {"SwitchWithoutEnd", "Switch x\nCase 1\n", kErrSwitchWithoutEnd, 1},
+    {"EndSwitchAlone", "EndSwitch\n", kErrEndSwitchWithoutSwitch, 1},
     // A closer that belongs to an outer block: the inner block is unterminated.
-    {"WendInsideIf", "While 1\n If x\n  y = 1\nWend\n", 1013, 2},
-    {"EndIfClosesOverAFunction", "If x\n Function f()\nEndIf\n", 1096, 2},
-    {"SecondElse", "If x\nElse\nElse\nEndIf\n", 1018, 3},
+    {"WendInsideIf", "While 1\n If x\n  y = 1\nWend\n", kErrIfWithoutEndIf, 2},
+    {"EndIfClosesOverAFunction", "If x\n Function f()\nEndIf\n", kErrFunctionWithoutEnd, 2},
+    {"SecondElse", "If x\nElse\nElse\nEndIf\n", kErrSyntax, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Blocks, CompileErrors, ::testing::ValuesIn(kBlockErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ErrorCase kPlacementErrors[] = {
-    {"LabelInFor", "For i = 1 To 2\nLabel a\nNext\n", 1027, 2},
-    {"LabelInIf", "If x\nLabel a\nEndIf\n", 1028, 2},
-    {"LabelInWhile", "While x\nLabel a\nWend\n", 1029, 2},
-    {"LabelInFunction", "Function f()\nLabel a\nEndFunction\n", 1092, 2},
-    {"LabelInBlock", "Block\nLabel a\nEndBlock\n", 1159, 2},
-    {"DuplicateLabel", "Label a\nLabel A\n", 1073, 2},
-    {"UnknownLabel", "x = 1\nGosub nowhere\n", 1072, 2},
-    {"GosubInFunction", "Label a\nFunction f()\n Gosub a\nEndFunction\n", 1149, 3},
-    {"GotoInFunction", "Label a\nFunction f()\n Goto a\nEndFunction\n", 1149, 3},
-    {"BreakOutsideLoop", "x = 1\nBreak\n", 1100, 2},
-    {"BreakInFunctionInLoop", "While 1\n f = Function()\n  Break\n EndFunction\nWend\n", 1100, 3},
-    {"ContinueOutsideLoop", "Continue\n", 1163, 1},
-    {"BreakTooManyLevels", "While 1\n Break 2\nWend\n", 1164, 2},
-    {"BreakHugeLevel", "While 1\n Break 1e300\nWend\n", 1164, 2},
-    {"ReturnValueInMainBlock", "Return 1\n", 1018, 1},
-    {"ShortIfAcrossLines", "If x Then DebugPrint(1,\n 2)\n", 1271, 1},
-    {"DirectiveInsideBlock", "If x\n@VERSION 3, 0\nEndIf\n", 1018, 2},
-    {"LabelInShortIf", "x = 1\nIf x Then Label a\n", 1028, 2},
-    {"DirectiveInShortIf", "If x Then @VERSION 3, 0\n", 1018, 1},
-    {"BareNameBeforeAnotherStatement", "End x = 1\n", 1062, 1},
+    {"LabelInFor", "For i = 1 To 2\nLabel a\nNext\n", kErrLabelInFor, 2},
+    {"LabelInIf", "If x\nLabel a\nEndIf\n", kErrLabelInIf, 2},
+    {"LabelInWhile", "While x\nLabel a\nWend\n", kErrLabelInWhile, 2},
+    {"LabelInFunction", "Function f()\nLabel a\nEndFunction\n", kErrLabelInFunction, 2},
+    {"LabelInBlock", "Block\nLabel a\nEndBlock\n", kErrLabelOutsideMain, 2},
+    {"DuplicateLabel", "Label a\nLabel A\n", kErrLabelDefinedTwice, 2},
+    {"UnknownLabel", "x = 1\nGosub nowhere\n", kErrLabelNotFound, 2},
+    {"GosubInFunction", "Label a\nFunction f()\n Gosub a\nEndFunction\n", kErrGotoInFunction, 3},
+    {"GotoInFunction", "Label a\nFunction f()\n Goto a\nEndFunction\n", kErrGotoInFunction, 3},
+    {"BreakOutsideLoop", "x = 1\nBreak\n", kErrNoLoopToBreak, 2},
+    {"BreakInFunctionInLoop", "While 1\n f = Function()\n  Break\n EndFunction\nWend\n", kErrNoLoopToBreak, 3},
+    {"ContinueOutsideLoop", "Continue\n", kErrNoLoopToContinue, 1},
+    {"BreakTooManyLevels", "While 1\n Break 2\nWend\n", kErrLoopNumberRange, 2},
+    {"BreakHugeLevel", "While 1\n Break 1e300\nWend\n", kErrLoopNumberRange, 2},
+    {"ReturnValueInMainBlock", "Return 1\n", kErrSyntax, 1},
+    {"ShortIfAcrossLines", "If x Then DebugPrint(1,\n 2)\n", kErrShortIfOneLine, 1},
+    {"DirectiveInsideBlock", "If x\n@VERSION 3, 0\nEndIf\n", kErrSyntax, 2},
+    {"LabelInShortIf", "x = 1\nIf x Then Label a\n", kErrLabelInIf, 2},
+    {"DirectiveInShortIf", "If x Then @VERSION 3, 0\n", kErrSyntax, 1},
+    {"BareNameBeforeAnotherStatement", "End x = 1\n", kErrEqualSignExpected, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Placement, CompileErrors, ::testing::ValuesIn(kPlacementErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ErrorCase kSyntaxErrors[] = {
-    {"UnknownConstant", "x = #NOSUCHTHING\n", 1042, 1},
-    {"ConstantRedeclared", "Const #A = 1\nConst #a = 2\n", 1077, 2},
-    {"ConstantShadowsPlayerConstant", "Const #CENTER = 1\n", 1077, 1},
-    {"ConstantNotConstant", "Const #B = x\n", 1024, 1},
-    {"AssignToConstant", "#CENTER = 1\n", 1075, 1},
-    {"AssignToCall", "f() = 1\n", 1026, 1},
-    {"NameWithoutEqualSign", "x 5\n", 1062, 1},
-    {"SpaceBeforeAMethodColon", "obj :method()\n", 1062, 1},
-    {"MissingValue", "x =\n", 1024, 1},
-    {"MissingTo", "For i = 1, 2\nNext\n", 1101, 1},
-    {"UnclosedCall", "DebugPrint(1, 2\n", 1103, 1},
-    {"StrayCloseParen", "x = )\n", 1185, 1},
-    {"UnclosedBrace", "t = {1, 2\n", 1105, 1},
-    {"MissingCommaInTable", "t = {1 2}\n", 1108, 1},
-    {"UnclosedIndex", "x = t[1\n", 1107, 1},
-    {"KeywordAsVariable", "Local While = 1\n", 1074, 1},
-    {"DuplicateParameter", "Function f(a, a)\nEndFunction\n", 1036, 1},
-    {"BadParameter", "Function f(1)\nEndFunction\n", 1099, 1},
-    {"UnknownDirective", "@FOO 1\n", 1220, 1},
-    {"CaseNotConstant", "Switch x\nCase y\nEndSwitch\n", 1124, 2},
+    {"UnknownConstant", "x = #NOSUCHTHING\n", kErrConstantNotFound, 1},
+    {"ConstantRedeclared", "Const #A = 1\nConst #a = 2\n", kErrConstantDeclaredTwice, 2},
+    {"ConstantShadowsPlayerConstant", "Const #CENTER = 1\n", kErrConstantDeclaredTwice, 1},
+    {"ConstantNotConstant", "Const #B = x\n", kErrValueExpected, 1},
+    {"AssignToConstant", "#CENTER = 1\n", kErrConstantNotAllowed, 1},
+    {"AssignToCall", "f() = 1\n", kErrVariableExpected, 1},
+    {"NameWithoutEqualSign", "x 5\n", kErrEqualSignExpected, 1},
+    {"SpaceBeforeAMethodColon", "obj :method()\n", kErrEqualSignExpected, 1},
+    {"MissingValue", "x =\n", kErrValueExpected, 1},
+    {"MissingTo", "For i = 1, 2\nNext\n", kErrTokenExpected, 1},
+    {"UnclosedCall", "DebugPrint(1, 2\n", kErrClosingBracketExpected, 1},
+    {"StrayCloseParen", "x = )\n", kErrUnmatchedParentheses, 1},
+    {"UnclosedBrace", "t = {1, 2\n", kErrClosingBraceExpected, 1},
+    {"MissingCommaInTable", "t = {1 2}\n", kErrCommaExpected, 1},
+    {"UnclosedIndex", "x = t[1\n", kErrClosingSquareBracketExpected, 1},
+    {"KeywordAsVariable", "Local While = 1\n", kErrKeywordNotAllowed, 1},
+    {"DuplicateParameter", "Function f(a, a)\nEndFunction\n", kErrVariableAlreadyUsed, 1},
+    {"BadParameter", "Function f(1)\nEndFunction\n", kErrParameterExpected, 1},
+    {"UnknownDirective", "@FOO 1\n", kErrUnknownDirective, 1},
+    {"CaseNotConstant", "Switch x\nCase y\nEndSwitch\n", kErrCaseNotConstant, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Syntax, CompileErrors, ::testing::ValuesIn(kSyntaxErrors),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -114,19 +114,19 @@ TEST(CompileErrorsLimits, DeepNestingIsAnErrorNotACrash) {
     std::string parens = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')') + "\n";
     compiler::CompileResult r = CompileSnippet(parens);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1109);  // "Too many syntax levels!"
+    EXPECT_EQ(r.error->code, kErrTooManySyntaxLevels);  // "Too many syntax levels!"
 
     std::string ifs;
     for (int i = 0; i < 3000; ++i) ifs += "If x\n";
     r = CompileSnippet(ifs);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1109);
+    EXPECT_EQ(r.error->code, kErrTooManySyntaxLevels);
 
     std::string sum = "x = y";
     for (int i = 0; i < 3000; ++i) sum += " + y";
     r = CompileSnippet(sum + "\n");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1109);
+    EXPECT_EQ(r.error->code, kErrTooManySyntaxLevels);
 }
 
 TEST(CompileErrorsLimits, TooManyLocalsAndRegisters) {
@@ -134,7 +134,7 @@ TEST(CompileErrorsLimits, TooManyLocalsAndRegisters) {
     for (int i = 0; i < 201; ++i) locals += "Local v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     compiler::CompileResult r = CompileSnippet(locals);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->code, 1116);
+    EXPECT_EQ(r.error->code, kErrTooManyLocals);
 
     std::string args = "f(";
     for (int i = 0; i < 199; ++i) args += "g(), ";

@@ -266,7 +266,7 @@ TEST_P(RandomPrograms, CompileLoadAndRun) {
         ASSERT_EQ(loadCode, 0) << "seed " << seed << "\n" << source;
         ASSERT_TRUE(compiled.ok());
         // Run-time errors are the program's business; anything but a code is not.
-        EXPECT_TRUE(code == 0 || (code >= 1000 && code <= 1301)) << "seed " << seed << " code " << code;
+        EXPECT_TRUE(code == 0 || (code >= kFirstErrorCode && code <= kLastErrorCode)) << "seed " << seed << " code " << code;
         TearDown();
         SetUp();
     }

@@ -207,7 +207,7 @@ TEST_F(RoundTrip, GosubReturnsAfterTheJump) {
                           "Label show\n out(\"in label\", i * 10, \"temporaries\", 1, 2, 3)\nReturn\n");
     // End is not defined here: calling nil stops the run after the loop
     EXPECT_EQ(out, "in label 0 temporaries 1 2 3\nback 1\nin label 0 temporaries 1 2 3\nback 2\n");
-    EXPECT_EQ(code, 1132);  // "Function %s not found!" for End
+    EXPECT_EQ(code, kErrFunctionNotFound);  // "Function %s not found!" for End
 }
 
 TEST_F(RoundTrip, CommandsJumpToLabelsFromInsideLoops) {
@@ -256,20 +256,20 @@ TEST_F(RoundTrip, CommandsRunAgainAfterAGosubReturn) {
 
 TEST_F(RoundTrip, GosubReturnWithoutGosubStopsWith1040) {
     Run("out(1)\nReturn\nout(2)\n");
-    EXPECT_EQ(code, 1040);
+    EXPECT_EQ(code, kErrReturnWithoutGosub);
 }
 
 TEST_F(RoundTrip, RunTimeErrorsNameLineAndFunction) {
     Run("x = 1\nFunction divide(a, b)\n Return a / b\nEndFunction\nout(divide(1, 2))\ny = divide(1, 0)\n");
-    EXPECT_EQ(code, 1089);
-    EXPECT_EQ(CurrentLine, 3);
-    EXPECT_STREQ(CurrentCommand, "divide");
+    EXPECT_EQ(code, kErrDivisionByZero);
+    EXPECT_EQ(Errors.currentLine, 3);
+    EXPECT_STREQ(Errors.currentCommand, "divide");
 }
 
 TEST_F(RoundTrip, ErrorsInIncludedFilesResolveThroughTheRanges) {
     Run("a = 1\n@INCLUDE \"lib.kls\"\nb = 2\nboom()\n",
         {{"lib.kls", "Function boom()\n Local t = {}\n Return t.missing\nEndFunction\n"}});
-    EXPECT_EQ(code, 1158);  // "Table field %s was not initialized!"
+    EXPECT_EQ(code, kErrFieldNotInitialized);  // "Table field %s was not initialized!"
     // Applets carry the ranges; the report maps the compiled line back.
     FreeIncludeRanges();
     for (const compiler::LineRange& r : compiled.sourceMap.ranges()) {
@@ -296,26 +296,26 @@ TEST_F(RoundTrip, ErrorMessagesNameTheVariables) {
         const char* arg;
     };
     const Case cases[] = {
-        {"x = undefinedtable.field\n", 1131, "undefinedtable{}"},
-        {"missingfunction(1)\n", 1132, "missingfunction()"},
-        {"Local loc\nloc.x = 1\n", 1131, "loc{}"},
-        {"t = {}\nt.sub.deeper = 1\n", 1158, "\"sub\""},
-        {"t = {}\nt.method(1)\n", 1158, "\"method\""},
-        {"nothing:method()\n", 1131, "nothing{}"},
+        {"x = undefinedtable.field\n", kErrTableNotFound, "undefinedtable{}"},
+        {"missingfunction(1)\n", kErrFunctionNotFound, "missingfunction()"},
+        {"Local loc\nloc.x = 1\n", kErrTableNotFound, "loc{}"},
+        {"t = {}\nt.sub.deeper = 1\n", kErrFieldNotInitialized, "\"sub\""},
+        {"t = {}\nt.method(1)\n", kErrFieldNotInitialized, "\"method\""},
+        {"nothing:method()\n", kErrTableNotFound, "nothing{}"},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         Run(c.source);
         EXPECT_EQ(code, c.code) << c.source;
-        EXPECT_STREQ(ErrorArgText, c.arg) << c.source;
+        EXPECT_STREQ(Errors.argText, c.arg) << c.source;
     }
 }
 
 TEST_F(RoundTrip, FailingCommandsReportTheCallingLine) {
     Run("x = 1\n\nfail(1041)\n");
-    EXPECT_EQ(code, 1041);
-    EXPECT_EQ(CurrentLine, 3);
+    EXPECT_EQ(code, kErrObjectNotFound);
+    EXPECT_EQ(Errors.currentLine, 3);
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 
 using Calls = VmTest;
 
-int FailWith1041(ScriptState*) { return 1041; }
+int FailWith1041(ScriptState*) { return kErrObjectNotFound; }
 int ReturnTwo(ScriptState* L) {
     PushNumber(L, 1);
     PushNumber(L, 2);
     return 2;
 }
 int QueryLastError(ScriptState* L) {
-    PushNumber(L, LastCommandError);
+    PushNumber(L, Errors.lastCommandError);
     return 1;
 }
 
@@ -87,16 +87,16 @@ TEST_F(Calls, NativeToScriptNestingIsLimited) {
 TEST_F(Calls, CommandErrorWithTrappingNamesTheRegisteredCommandAndLine) {
     RegisterTestCommands(L);
     ASSERT_EQ(Run(Main(".line 7\nLOAD_INT r1 1\n.line 8\nGET_GLOBAL r0 \"setfont\"\nCALL r0 1 1\n.line 9\nRETURN r0 1")),
-              1041);
-    EXPECT_STREQ(CurrentCommand, "SetFont");
-    EXPECT_EQ(CurrentLine, 8);
-    EXPECT_EQ(LastCommandError, 1041);
+              kErrObjectNotFound);
+    EXPECT_STREQ(Errors.currentCommand, "SetFont");
+    EXPECT_EQ(Errors.currentLine, 8);
+    EXPECT_EQ(Errors.lastCommandError, kErrObjectNotFound);
     EXPECT_TRUE(AbortIsRequested(L));
 }
 
 TEST_F(Calls, CommandErrorWithoutTrappingContinuesWithNoResults) {
     RegisterTestCommands(L);
-    ErrorTrapping = 0;
+    Errors.trapping = false;
     ASSERT_EQ(Run(Main(R"(
         LOAD_INT r0 5
         GET_GLOBAL r0 "setfont"
@@ -116,11 +116,11 @@ TEST_F(Calls, CommandErrorWithoutTrappingContinuesWithNoResults) {
         RETURN r0 1
     )")), 0);
     EXPECT_EQ(Type("result"), kTypeNil);
-    EXPECT_EQ(Number("first"), 1041);
-    EXPECT_EQ(Number("second"), 1041);  // GetLastError does not reset it
+    EXPECT_EQ(Number("first"), kErrObjectNotFound);
+    EXPECT_EQ(Number("second"), kErrObjectNotFound);  // GetLastError does not reset it
     EXPECT_EQ(Number("afterother"), 0);
     EXPECT_TRUE(CurrentCommandIsNone());
-    EXPECT_EQ(CurrentLine, -1);
+    EXPECT_EQ(Errors.currentLine, -1);
     EXPECT_FALSE(AbortIsRequested(L));
 }
 
@@ -144,14 +144,14 @@ TEST_F(Calls, MachineErrorInsideANamedFunctionNamesIt) {
   RETURN r0 1
 .end
 )"), kErrDivisionByZero);
-    EXPECT_STREQ(CurrentCommand, "compute");
-    EXPECT_EQ(CurrentLine, 4);
+    EXPECT_STREQ(Errors.currentCommand, "compute");
+    EXPECT_EQ(Errors.currentLine, 4);
 }
 
 TEST_F(Calls, ErrorInMainChunkNamesNothing) {
     ASSERT_EQ(Run(Main(".line 3\nLOAD_INT r0 1\nDIV r0 r0 #0\nRETURN r0 1")), kErrDivisionByZero);
     EXPECT_TRUE(CurrentCommandIsNone());
-    EXPECT_EQ(CurrentLine, 3);
+    EXPECT_EQ(Errors.currentLine, 3);
 }
 
 TEST_F(Calls, UnnamedFunctionIsReportedAsUnnamed) {
@@ -217,8 +217,8 @@ TEST_F(Calls, ScriptFunctionWithoutANameIsUnnamed) {
     const std::string global = "GET_GLOBAL r1 \"handler\"";
     text.replace(text.find(global), global.size(), "MAKE_CLOSURE r1 p0");
     ASSERT_EQ(Run(text), kErrDivisionByZero);
-    EXPECT_STREQ(CurrentCommand, "<<unnamed>>");
-    EXPECT_EQ(CurrentLine, 4);
+    EXPECT_STREQ(Errors.currentCommand, "<<unnamed>>");
+    EXPECT_EQ(Errors.currentLine, 4);
 }
 
 TEST_F(Calls, LocalWithoutANameNamesAnAnonymousFunction) {
@@ -240,15 +240,15 @@ TEST_F(Calls, LocalWithoutANameNamesAnAnonymousFunction) {
   RETURN r0 1
 .end
 )"), kErrDivisionByZero);
-    EXPECT_STREQ(CurrentCommand, "anonymous");
-    EXPECT_EQ(CurrentLine, 4);
+    EXPECT_STREQ(Errors.currentCommand, "anonymous");
+    EXPECT_EQ(Errors.currentLine, 4);
     CloseState(L);
     SetUp();
-    ASSERT_EQ(Run(Main(".local none 0 9\nLOAD_INT r0 5\nCALL r0 1 1\nRETURN r0 1")), 1132);
-    EXPECT_STREQ(ErrorArgText, "?\?()");
+    ASSERT_EQ(Run(Main(".local none 0 9\nLOAD_INT r0 5\nCALL r0 1 1\nRETURN r0 1")), kErrFunctionNotFound);
+    EXPECT_STREQ(Errors.argText, "?\?()");
 }
 
-int LookupFails(ScriptState*) { return 1041; }
+int LookupFails(ScriptState*) { return kErrObjectNotFound; }
 const CommandEntry kLookupCommands[] = {{"LookUp", LookupFails}, {nullptr, nullptr}};
 
 TEST_F(Calls, CommandErrorInAMetamethodNamesTheCommand) {
@@ -257,10 +257,10 @@ TEST_F(Calls, CommandErrorInAMetamethodNamesTheCommand) {
     RegisterCommandTable(kLookupCommands, "test");
     GetGlobal(L, "lookup");
     SetGlobal(L, "handler");
-    ASSERT_EQ(Run(kIndexThroughHandler), 1041);
-    EXPECT_STREQ(CurrentCommand, "LookUp");
-    EXPECT_EQ(CurrentLine, 7);
-    EXPECT_EQ(LastCommandError, 1041);
+    ASSERT_EQ(Run(kIndexThroughHandler), kErrObjectNotFound);
+    EXPECT_STREQ(Errors.currentCommand, "LookUp");
+    EXPECT_EQ(Errors.currentLine, 7);
+    EXPECT_EQ(Errors.lastCommandError, kErrObjectNotFound);
 }
 
 TEST_F(Calls, VarargsCollectExtrasFromKeyZero) {
@@ -374,9 +374,9 @@ TEST_F(Calls, CommandGosubRequestsJumpToTheLabel) {
 TEST_F(Calls, ErrorInProtectedCallbackUnwindsOnlyToIt) {
     RegisterTestCommands(L);
     ASSERT_EQ(LoadText(Main("GET_GLOBAL r0 \"setfont\"\nCALL r0 1 1\nRETURN r0 1")), 0);
-    ++ProtectedDepth;
-    EXPECT_EQ(ProtectedCall(L, 0, 0), 1041);
-    --ProtectedDepth;
+    ++Errors.callbackDepth;
+    EXPECT_EQ(ProtectedCall(L, 0, 0), kErrObjectNotFound);
+    --Errors.callbackDepth;
     EXPECT_FALSE(AbortIsRequested(L));  // callbacks do not abort the script
     EXPECT_EQ(GetTop(L), 0);
 }

@@ -31,16 +31,16 @@ TEST_F(Interpreter, ArithmeticFollowsConversionAndIntegerRules) {
         {"ADD", "\"10\"", "#1", 11, 0},       // numeric strings convert
         {"MUL", "\"$10\"", "#2", 32, 0},      // $ hexadecimal
         {"ADD", "\"0x1F\"", "#0", 31, 0},
-        {"ADD", "\"abc\"", "#1", 0, 1030},
+        {"ADD", "\"abc\"", "#1", 0, kErrWrongOperator},
         {"ADD", "\" 12.5e1 \"", "#0", 125, 0},
-        {"DIV", "#1", "#0", 0, 1089},
-        {"DIV", "#1", "#-0", 0, 1089},
+        {"DIV", "#1", "#0", 0, kErrDivisionByZero},
+        {"DIV", "#1", "#-0", 0, kErrDivisionByZero},
         {"DIV", "#7", "#2", 3.5, 0},
         {"INT_DIV", "#7", "#2", 3, 0},
         {"INT_DIV", "#-7", "#2", -3, 0},
         {"MOD", "#-7", "#2", -1, 0},
-        {"MOD", "#7", "#0.5", 0, 1089},       // divisor truncates to 0
-        {"INT_DIV", "#7", "#0.9", 0, 1089},
+        {"MOD", "#7", "#0.5", 0, kErrDivisionByZero},       // divisor truncates to 0
+        {"INT_DIV", "#7", "#0.9", 0, kErrDivisionByZero},
         {"INT_DIV", "#-2147483648", "#-1", 2147483648.0, 0},  // no trap on overflow
         {"INT_DIV", "#1e12", "#1", -2147483648.0, 0},  // out of range truncates to INT32_MIN
         {"SHIFT_LEFT", "#1", "#32", 1, 0},    // count modulo 32
@@ -94,7 +94,7 @@ TEST_F(Interpreter, UnaryOperators) {
 }
 
 TEST_F(Interpreter, NotOfTableIsAnError) {
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nLOGICAL_NOT r1 r0\nRETURN r0 1")), 1030);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nLOGICAL_NOT r1 r0\nRETURN r0 1")), kErrWrongOperator);
 }
 
 struct CompareCase {
@@ -111,7 +111,7 @@ TEST_F(Interpreter, ComparisonRules) {
         {"TEST_EQ", "#nil", "\"\"", 1, 0},
         {"TEST_EQ", "#nil", "#nil", 1, 0},
         {"TEST_EQ", "#nil", "#1", 0, 0},
-        {"TEST_EQ", "#0", "\"\"", 0, 1129},
+        {"TEST_EQ", "#0", "\"\"", 0, kErrCompareNumberString},
         {"TEST_EQ", "\"a\"", "\"a\"", 1, 0},
         {"TEST_EQ", "#1", "#1", 1, 0},
         {"TEST_LT", "#nil", "#5", 1, 0},
@@ -122,7 +122,7 @@ TEST_F(Interpreter, ComparisonRules) {
         {"TEST_LT", "#nil", "\"a\"", 0, 0},
         {"TEST_LT", "\"a\"", "#nil", 0, 0},
         {"TEST_LE", "#nil", "\"a\"", 0, 0},
-        {"TEST_LT", "#1", "\"2\"", 0, 1129},
+        {"TEST_LT", "#1", "\"2\"", 0, kErrCompareNumberString},
         {"TEST_LT", "\"ab\"", "\"abc\"", 1, 0},  // a prefix is smaller
         {"TEST_LT", "\"b\"", "\"abc\"", 0, 0},
         {"TEST_LE", "\"a\\0b\"", "\"a\\0c\"", 1, 0},  // compares past NUL bytes
@@ -187,10 +187,10 @@ TEST_F(Interpreter, TestWantedResultIsComparedExactly) {
 }
 
 TEST_F(Interpreter, ComparingTableWithNumberIsWrongOperator) {
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_EQ 1 r0 #1\nJUMP x\nx:\nRETURN r0 1")), 1030);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_EQ 1 r0 #1\nJUMP x\nx:\nRETURN r0 1")), kErrWrongOperator);
     CloseState(L);
     L = OpenState();
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nNEW_TABLE r1 0 0\nTEST_LT 1 r0 r1\nJUMP x\nx:\nRETURN r0 1")), 1030);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nNEW_TABLE r1 0 0\nTEST_LT 1 r0 r1\nJUMP x\nx:\nRETURN r0 1")), kErrWrongOperator);
 }
 
 TEST_F(Interpreter, TestTruthSkipsWhenFalsenessEqualsC) {
@@ -215,7 +215,7 @@ TEST_F(Interpreter, TestTruthSkipsWhenFalsenessEqualsC) {
     EXPECT_EQ(String("copied"), "");
     CloseState(L);
     L = OpenState();
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_TRUTH r1 r0 1\nJUMP x\nx:\nRETURN r0 1")), 1030);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nTEST_TRUTH r1 r0 1\nJUMP x\nx:\nRETURN r0 1")), kErrWrongOperator);
 }
 
 TEST_F(Interpreter, ConcatenationConvertsNumbersAndNil) {
@@ -233,7 +233,7 @@ TEST_F(Interpreter, ConcatenationConvertsNumbersAndNil) {
 }
 
 TEST_F(Interpreter, ConcatenationOfTableWithoutMetamethodFails) {
-    EXPECT_EQ(Run(Main("LOAD_CONST r0 \"a\"\nNEW_TABLE r1 0 0\nCONCAT r2 r0 r1\nRETURN r0 1")), 1130);
+    EXPECT_EQ(Run(Main("LOAD_CONST r0 \"a\"\nNEW_TABLE r1 0 0\nCONCAT r2 r0 r1\nRETURN r0 1")), kErrConcatTypes);
 }
 
 TEST_F(Interpreter, ConstructorStoresFromKeyZero) {
@@ -268,8 +268,8 @@ TEST_F(Interpreter, MissingFieldNamesTheKey) {
         SCOPED_TRACE(c.key);
         CloseState(L);
         L = OpenState();
-        ASSERT_EQ(Run(Main(std::string("NEW_TABLE r0 0 0\nGET_FIELD r1 r0 ") + c.key + "\nRETURN r0 1")), 1158);
-        EXPECT_STREQ(ErrorArgText, c.text);
+        ASSERT_EQ(Run(Main(std::string("NEW_TABLE r0 0 0\nGET_FIELD r1 r0 ") + c.key + "\nRETURN r0 1")), kErrFieldNotInitialized);
+        EXPECT_STREQ(Errors.argText, c.text);
     }
 }
 
@@ -279,13 +279,13 @@ TEST_F(Interpreter, MissingGlobalReadsAsNil) {
 }
 
 TEST_F(Interpreter, IndexingANumberIsTableNotFound) {
-    ASSERT_EQ(Run(Main(".local \"count\" 0 9\nLOAD_INT r0 5\nGET_FIELD r1 r0 \"x\"\nRETURN r0 1")), 1131);
-    EXPECT_STREQ(ErrorArgText, "count{}");
+    ASSERT_EQ(Run(Main(".local \"count\" 0 9\nLOAD_INT r0 5\nGET_FIELD r1 r0 \"x\"\nRETURN r0 1")), kErrTableNotFound);
+    EXPECT_STREQ(Errors.argText, "count{}");
 }
 
 TEST_F(Interpreter, CallingANonFunctionNamesIt) {
-    ASSERT_EQ(Run(Main("GET_GLOBAL r0 \"nosuch\"\nCALL r0 1 1\nRETURN r0 1")), 1132);
-    EXPECT_STREQ(ErrorArgText, "nosuch()");
+    ASSERT_EQ(Run(Main("GET_GLOBAL r0 \"nosuch\"\nCALL r0 1 1\nRETURN r0 1")), kErrFunctionNotFound);
+    EXPECT_STREQ(Errors.argText, "nosuch()");
 }
 
 // The variable rule behind the names in 1131 and 1132 messages: locals,
@@ -298,23 +298,23 @@ TEST_F(Interpreter, ErrorMessagesNameTheVariable) {
         ErrorCode code;
         const char* text;
     } cases[] = {
-        {".local \"fn\" 0 9\nLOAD_INT r0 5\nCALL r0 1 1", 1132, "fn()"},
-        {"NEW_TABLE r1 0 0\nSET_FIELD r1 \"m\" #5\nGET_FIELD r0 r1 \"m\"\nCALL r0 1 1", 1132, "m()"},
-        {"NEW_TABLE r1 0 0\nLOAD_INT r2 3\nSET_FIELD r1 r2 #5\nGET_FIELD r0 r1 r2\nCALL r0 1 1", 1132, "?()"},
-        {"GET_GLOBAL r0 \"g\"\nCOPY r3 r0\nCALL r3 1 1", 1132, "g()"},
-        {"GET_GLOBAL r4 \"g\"\nCOPY r3 r4\nCALL r3 1 1", 1132, "?\?()"},  // copied from above
-        {"LOAD_INT r0 1\nCALL r0 1 1", 1132, "?\?()"},
-        {"GET_GLOBAL r0 \"a\"\nJUMP over\nGET_GLOBAL r0 \"b\"\nover:\nCALL r0 1 1", 1132, "a()"},
-        {"GET_GLOBAL r0 \"n\"\nSET_FIELD r0 \"k\" #1", 1131, "n{}"},
-        {"GET_GLOBAL r0 \"n\"\nGET_FIELD r1 r0 \"k\"", 1131, "n{}"},
-        {"LOAD_INT r0 1\nGET_FIELD r1 r0 \"k\"", 1131, "?\?{}"},
+        {".local \"fn\" 0 9\nLOAD_INT r0 5\nCALL r0 1 1", kErrFunctionNotFound, "fn()"},
+        {"NEW_TABLE r1 0 0\nSET_FIELD r1 \"m\" #5\nGET_FIELD r0 r1 \"m\"\nCALL r0 1 1", kErrFunctionNotFound, "m()"},
+        {"NEW_TABLE r1 0 0\nLOAD_INT r2 3\nSET_FIELD r1 r2 #5\nGET_FIELD r0 r1 r2\nCALL r0 1 1", kErrFunctionNotFound, "?()"},
+        {"GET_GLOBAL r0 \"g\"\nCOPY r3 r0\nCALL r3 1 1", kErrFunctionNotFound, "g()"},
+        {"GET_GLOBAL r4 \"g\"\nCOPY r3 r4\nCALL r3 1 1", kErrFunctionNotFound, "?\?()"},  // copied from above
+        {"LOAD_INT r0 1\nCALL r0 1 1", kErrFunctionNotFound, "?\?()"},
+        {"GET_GLOBAL r0 \"a\"\nJUMP over\nGET_GLOBAL r0 \"b\"\nover:\nCALL r0 1 1", kErrFunctionNotFound, "a()"},
+        {"GET_GLOBAL r0 \"n\"\nSET_FIELD r0 \"k\" #1", kErrTableNotFound, "n{}"},
+        {"GET_GLOBAL r0 \"n\"\nGET_FIELD r1 r0 \"k\"", kErrTableNotFound, "n{}"},
+        {"LOAD_INT r0 1\nGET_FIELD r1 r0 \"k\"", kErrTableNotFound, "?\?{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         CloseState(L);
         L = OpenState();
         ASSERT_EQ(Run(Main(std::string(c.body) + "\nRETURN r0 1")), c.code);
-        EXPECT_STREQ(ErrorArgText, c.text);
+        EXPECT_STREQ(Errors.argText, c.text);
     }
 }
 
@@ -367,7 +367,7 @@ TEST_F(Interpreter, NumericLoopConvertsLimitAndRejectsBadIndex) {
     EXPECT_EQ(Type("limit"), kTypeNumber);
     CloseState(L);
     L = OpenState();
-    EXPECT_EQ(Run(Main("LOAD_CONST r0 \"1\"\nLOAD_INT r1 3\nLOAD_INT r2 1\nNUM_FOR_LOOP r0 x\nx:\nRETURN r0 1")), 1024);
+    EXPECT_EQ(Run(Main("LOAD_CONST r0 \"1\"\nLOAD_INT r1 3\nLOAD_INT r2 1\nNUM_FOR_LOOP r0 x\nx:\nRETURN r0 1")), kErrValueExpected);
 }
 
 TEST_F(Interpreter, FullLoopSumsAndLeavesIndex) {
@@ -403,10 +403,10 @@ TEST_F(Interpreter, GosubReturnsAfterTheJump) {
 
 TEST_F(Interpreter, GosubLimits) {
     // 4097 nested gosubs: the 4097th push finds the stack full.
-    EXPECT_EQ(Run(Main("again:\nGOSUB again\nRETURN r0 1")), 1066);
+    EXPECT_EQ(Run(Main("again:\nGOSUB again\nRETURN r0 1")), kErrInternalLimit);
     CloseState(L);
     L = OpenState();
-    EXPECT_EQ(Run(Main("LOAD_INT r0 0\nRETURN r0 1 1")), 1040);
+    EXPECT_EQ(Run(Main("LOAD_INT r0 0\nRETURN r0 1 1")), kErrReturnWithoutGosub);
 }
 
 TEST_F(Interpreter, UndefinedOpcodesDoNothing) {
@@ -420,7 +420,7 @@ TEST_F(Interpreter, LoadIntSkipsWhenCIsSet) {
 }
 
 TEST_F(Interpreter, NanKeyIsRejected) {
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nSET_FIELD r0 #bits:0x7FF8000000000000 #1\nRETURN r0 1")), 1207);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 0\nSET_FIELD r0 #bits:0x7FF8000000000000 #1\nRETURN r0 1")), kErrTableIndexNaN);
 }
 
 TEST_F(Interpreter, NilKeyReadsAndWritesKeyZero) {

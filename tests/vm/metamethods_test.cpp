@@ -57,8 +57,8 @@ TEST_F(Metamethods, IndexTableWithoutTheKeyRaisesFieldError) {
         NEW_TABLE r5 0 0
         SET_FIELD r1 "__index" r5
         GET_FIELD r6 r0 "missing"
-        RETURN r0 1)")), 1158);
-    EXPECT_STREQ(ErrorArgText, "\"missing\"");
+        RETURN r0 1)")), kErrFieldNotInitialized);
+    EXPECT_STREQ(Errors.argText, "\"missing\"");
 }
 
 TEST_F(Metamethods, IndexChainIsFoundAndBounded) {
@@ -94,8 +94,8 @@ TEST_F(Metamethods, IndexChainIsFoundAndBounded) {
     EXPECT_EQ(Number("r"), 5);
     CloseState(L);
     SetUp();
-    EXPECT_EQ(Run(chain(101)), 1133);
-    EXPECT_STREQ(ErrorArgText, "#1");
+    EXPECT_EQ(Run(chain(101)), kErrInternalLimitCode);
+    EXPECT_STREQ(Errors.argText, "#1");
 }
 
 TEST_F(Metamethods, NewIndexFunctionLeavesTheKeyAbsent) {
@@ -106,7 +106,7 @@ TEST_F(Metamethods, NewIndexFunctionLeavesTheKeyAbsent) {
         NEW_TABLE r6 0 0
         SET_FIELD r1 "__index" r6
         GET_FIELD r7 r0 "k"
-        RETURN r0 1)")), 1158);  // the raw slot stayed nil
+        RETURN r0 1)")), kErrFieldNotInitialized);  // the raw slot stayed nil
 }
 
 TEST_F(Metamethods, NewIndexTableReceivesTheAssignment) {
@@ -254,7 +254,7 @@ TEST_F(Metamethods, WritingAMetatableClearsTheAbsentCache) {
         SET_FIELD r5 "x" #8
         SET_FIELD r1 "other" #1
         GET_FIELD r6 r0 "nothing"
-        RETURN r0 1)")), 1158);
+        RETURN r0 1)")), kErrFieldNotInitialized);
     CloseState(L);
     SetUp();
     // First lookup caches "__index absent"; the assignment must clear it.

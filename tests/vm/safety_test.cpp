@@ -14,7 +14,7 @@ int CountArgs(ScriptState* L) {
     return 0;
 }
 int NoResults(ScriptState*) { return 0; }
-int Fail1041(ScriptState*) { return 1041; }
+int Fail1041(ScriptState*) { return kErrObjectNotFound; }
 
 TEST_F(Safety, OpenArgumentsBelowTheFunctionCountAsNone) {
     PushCommand(L, CountArgs, 0);
@@ -33,7 +33,7 @@ TEST_F(Safety, OpenArgumentsBelowTheFunctionCountAsNone) {
 }
 
 TEST_F(Safety, StoreListIntoANonTable) {
-    EXPECT_EQ(Run(Main("LOAD_INT r0 1\nLOAD_INT r1 2\nSTORE_LIST r0 0\nRETURN r0 1")), 1030);
+    EXPECT_EQ(Run(Main("LOAD_INT r0 1\nLOAD_INT r1 2\nSTORE_LIST r0 0\nRETURN r0 1")), kErrWrongOperator);
 }
 
 TEST_F(Safety, GosubReturnOutsideTheRunningFunction) {
@@ -56,7 +56,7 @@ sub:
   CALL r0 1 1
   RETURN r0 1 1
 .end
-)"), 1040);
+)"), kErrReturnWithoutGosub);
 }
 
 int JumpFar(ScriptState*) {
@@ -79,7 +79,7 @@ TEST_F(Safety, IteratorCommandErrorsFollowTheCommandRule) {
         GEN_FOR_LOOP r0 0 0
         JUMP +0
         RETURN r0 1
-    )")), 1041);
+    )")), kErrObjectNotFound);
 }
 
 // The iterator's C + 1 results are written from R(A+C+3) on, which for
@@ -121,7 +121,7 @@ TEST_F(Safety, CallFunctionWithManyWantedResultsGrowsTheStack) {
             PushNumber(t, 7);
             return 1;
         }, 0);
-        if (CallFunction(s, 0, 1000) != 0) return 1041;
+        if (CallFunction(s, 0, 1000) != 0) return kErrObjectNotFound;
         PushCopy(s, 1);
         SetGlobal(s, "first");
         PushNumber(s, GetTop(s));
@@ -137,7 +137,7 @@ TEST_F(Safety, CallFunctionWithManyWantedResultsGrowsTheStack) {
 TEST_F(Safety, HugeTableSizesFailAsOutOfMemory) {
     SetMemoryLimit(L, 8u << 20);
     EXPECT_EQ(Run(Main("NEW_TABLE r0 511 0\nRETURN r0 1")), kErrOutOfMemory);
-    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 25\nRETURN r0 1")), 1206);
+    EXPECT_EQ(Run(Main("NEW_TABLE r0 0 25\nRETURN r0 1")), kErrTableOverflow);
     EXPECT_EQ(Run(Main("NEW_TABLE r0 0 22\nRETURN r0 1")), kErrOutOfMemory);
     EXPECT_EQ(Run(Main("LOAD_INT r0 1\nSET_GLOBAL r0 \"ok\"\nRETURN r0 1")), 0);  // still usable
 }

@@ -256,7 +256,7 @@ TEST_F(Tables, NextWithUnknownKeyFails) {
         return 0;
     }, 0);
     PushCopy(L, 1);
-    EXPECT_EQ(ProtectedCall(L, 1, 0), 1205);
+    EXPECT_EQ(ProtectedCall(L, 1, 0), kErrInvalidNextKey);
 }
 
 TEST_F(Tables, DenseIntegerKeysStayInTheArray) {

@@ -88,8 +88,8 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
             std::optional<std::vector<uint8_t>> bytes = read(d.path);
             if (!bytes) {
                 compiler::CompileError e;
-                e.code = 1025;
-                e.message = compiler::FormatMessage(1025, d.path);
+                e.code = kErrCannotOpen;
+                e.message = compiler::FormatMessage(kErrCannotOpen, d.path);
                 compiler::SourceMap::Position pos = c.sourceMap.Resolve(static_cast<int>(d.record.line));
                 e.file = pos.file;
                 e.line = pos.line;

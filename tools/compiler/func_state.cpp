@@ -44,7 +44,7 @@ int FuncState::GetLabel() {
 
 void FuncState::FixJump(int at, int dest) {
     int offset = dest - (at + 1);
-    if (offset < -kSJBias || offset > kSJBias + 1) Fail(1122);  // "Control structure too long!"
+    if (offset < -kSJBias || offset > kSJBias + 1) Fail(kErrControlStructureTooLong);  // "Control structure too long!"
     Instr(at) = EncodeJump(offset, GetJumpFlags(Instr(at)));
 }
 
@@ -127,7 +127,7 @@ void FuncState::Concat(int* l1, int l2) {
 
 void FuncState::SetSBx(int at, int target) {
     int offset = target - (at + 1);
-    if (offset < -kSBxBias || offset > kSBxBias + 1) Fail(1122);
+    if (offset < -kSBxBias || offset > kSBxBias + 1) Fail(kErrControlStructureTooLong);
     uint32_t i = Instr(at);
     Instr(at) = EncodeAsBx(GetOpcode(i), GetA(i), offset);
 }
@@ -145,7 +145,7 @@ void FuncState::CheckStack(int n) {
     int newStack = freereg + n;
     if (newStack > highWater) highWater = newStack;
     if (newStack > f.registerCount) {
-        if (newStack > kMaxRegisters) Fail(1121);  // "Expression or function too complex!"
+        if (newStack > kMaxRegisters) Fail(kErrTooComplex);  // "Expression or function too complex!"
         f.registerCount = static_cast<uint8_t>(newStack);
     }
 }
@@ -187,7 +187,7 @@ int FuncState::NumberK(double n) {
     std::memcpy(&bits, &n, sizeof bits);
     auto it = numberK_.find(bits);
     if (it != numberK_.end()) return it->second;
-    if (f.constants.size() >= kMaxBx) Fail(1136);  // "Constant table overflow!"
+    if (f.constants.size() >= kMaxBx) Fail(kErrConstantTableOverflow);  // "Constant table overflow!"
     int index = static_cast<int>(f.constants.size());
     f.constants.push_back(bytecode::Constant::Num(n));
     numberK_[bits] = index;
@@ -197,7 +197,7 @@ int FuncState::NumberK(double n) {
 int FuncState::StringK(const std::string& s) {
     auto it = stringK_.find(s);
     if (it != stringK_.end()) return it->second;
-    if (f.constants.size() >= kMaxBx) Fail(1136);
+    if (f.constants.size() >= kMaxBx) Fail(kErrConstantTableOverflow);
     int index = static_cast<int>(f.constants.size());
     f.constants.push_back(bytecode::Constant::Str(s));
     stringK_[s] = index;
@@ -206,7 +206,7 @@ int FuncState::StringK(const std::string& s) {
 
 int FuncState::NilK() {
     if (nilK_ < 0) {
-        if (f.constants.size() >= kMaxBx) Fail(1136);
+        if (f.constants.size() >= kMaxBx) Fail(kErrConstantTableOverflow);
         nilK_ = static_cast<int>(f.constants.size());
         f.constants.push_back(bytecode::Constant::Nil());
     }
@@ -218,7 +218,7 @@ void FuncState::NewLocal(const std::string& name, bool counted) {
     if (!counted) {
         ++uncounted_;
     } else if (nactvar - uncounted_ + static_cast<int>(pending_.size()) > kMaxLocals) {
-        Fail(1116);  // "Too many local variables!"
+        Fail(kErrTooManyLocals);  // "Too many local variables!"
     }
 }
 
@@ -253,7 +253,7 @@ int FuncState::SearchUpvalue(const std::string& name, bool fromLocal, int index)
     for (size_t i = 0; i < upvalues_.size(); ++i) {
         if (upvalues_[i].fromLocal == fromLocal && upvalues_[i].index == index) return static_cast<int>(i);
     }
-    if (upvalues_.size() >= kMaxUpvalues) Fail(1117);  // "Too many upvalues!"
+    if (upvalues_.size() >= kMaxUpvalues) Fail(kErrTooManyUpvalues);  // "Too many upvalues!"
     upvalues_.push_back({name, fromLocal, index});
     f.upvalueNames.push_back(name);
     f.upvalueCount = static_cast<uint8_t>(upvalues_.size());

@@ -1,6 +1,8 @@
 // Code for expressions.
 #include "compiler/code_generator.h"
 
+#include "runtime/error_codes.h"
+
 namespace kal::compiler {
 
 namespace {
@@ -262,7 +264,7 @@ void CodeGenerator::GenFunction(const FunctionBody& body, ExpDesc& v) {
     child.RemoveLocals(0);
     fs_ = parent;
     fs_->line = body.line;
-    if (fs_->f.prototypes.size() >= kMaxBx) fs_->Fail(1121);
+    if (fs_->f.prototypes.size() >= kMaxBx) fs_->Fail(kErrTooComplex);
     int index = static_cast<int>(fs_->f.prototypes.size());
     std::vector<UpvalueDesc> upvalues = child.upvalues();
     fs_->f.prototypes.push_back(std::move(child.f));

@@ -1,6 +1,8 @@
 // Code for loops and the jumps out of them.
 #include "compiler/code_generator.h"
 
+#include "runtime/error_codes.h"
+
 namespace kal::compiler {
 
 void CodeGenerator::GenWhile(const Stmt& s) {
@@ -158,7 +160,7 @@ void CodeGenerator::GenLoopJump(const Stmt& s) {
         }
         upval = upval || b->upval;
     }
-    if (!target) fs_->Fail(s.kind == StmtKind::Break ? 1100 : 1163);
+    if (!target) fs_->Fail(s.kind == StmtKind::Break ? kErrNoLoopToBreak : kErrNoLoopToContinue);
     if (upval) fs_->CodeABC(OP_CLOSE_UPVALUES, target->nactvar, 0, 0);
     int j = fs_->Jump();
     fs_->Concat(s.kind == StmtKind::Break ? &target->breakList : &target->continueList, j);

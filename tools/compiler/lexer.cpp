@@ -78,7 +78,7 @@ void Lexer::SkipBlanksAndComments(bool stopAtNewline) {
             int startLine = compiledLine();
             pos_ += 2;
             for (;;) {
-                if (Peek() == -1) throw CompileFailure(1035, startLine);  // unterminated comment
+                if (Peek() == -1) throw CompileFailure(kErrCommentStructure, startLine);  // unterminated comment
                 if (Peek() == '*' && Peek(1) == '/') {
                     pos_ += 2;
                     break;
@@ -131,12 +131,12 @@ Token Lexer::Next() {
         case '$': ++pos_; result = LexHex(pos_); break;
         case '#':
             ++pos_;
-            if (!IsNameStart(Peek())) Fail(1018);
+            if (!IsNameStart(Peek())) Fail(kErrSyntax);
             result = LexWord(Tok::Constant);
             break;
         case '@':
             ++pos_;
-            if (!IsNameStart(Peek())) Fail(1018);
+            if (!IsNameStart(Peek())) Fail(kErrSyntax);
             result = LexWord(Tok::Directive);
             break;
         case '%':
@@ -149,7 +149,7 @@ Token Lexer::Next() {
         case '+': result = simple(Tok::Plus, 1); break;
         case '-': result = simple(Tok::Minus, 1); break;
         case '*':
-            if (Peek(1) == '/' && Peek(2) != '*') Fail(1035);  // "*/" without "/*"
+            if (Peek(1) == '/' && Peek(2) != '*') Fail(kErrCommentStructure);  // "*/" without "/*"
             result = simple(Tok::Star, 1);
             break;
         case '/': result = simple(Tok::Slash, 1); break;
@@ -184,7 +184,7 @@ Token Lexer::Next() {
             else result = simple(Tok::Greater, 1);
             break;
         default:
-            Fail(1098);  // "Unexpected symbol!"
+            Fail(kErrUnexpectedSymbol);  // "Unexpected symbol!"
         }
     }
     lastEndsOperand_ = EndsOperand(result.kind);
@@ -196,7 +196,7 @@ Token Lexer::LexWord(Tok marker) {
     size_t start = pos_;
     while (IsNameChar(Peek())) ++pos_;
     std::string word = text_.substr(start, pos_ - start);
-    if (word.size() > kMaxNameLength) Fail(1071);
+    if (word.size() > kMaxNameLength) Fail(kErrNameTooLong);
     Token t;
     t.line = compiledLine();
     t.kind = marker;
@@ -221,16 +221,16 @@ Token Lexer::LexNumber() {
     if (Peek() == '.' && Peek(1) != '.') {
         ++pos_;
         while (IsDigit(Peek())) ++pos_;
-        if (Peek() == '.' && Peek(1) != '.') Fail(1037);  // 1.2.3
+        if (Peek() == '.' && Peek(1) != '.') Fail(kErrFloatFormat);  // 1.2.3
     }
     if (Peek() == 'e' || Peek() == 'E') {
         ++pos_;
         if (Peek() == '+' || Peek() == '-') ++pos_;
-        if (!IsDigit(Peek())) Fail(1037);
+        if (!IsDigit(Peek())) Fail(kErrFloatFormat);
         while (IsDigit(Peek())) ++pos_;
     }
-    if (IsNameChar(Peek())) Fail(1037);  // 12abc
-    if (Peek() == '.' && Peek(1) == '.') Fail(1115);  // 1..2
+    if (IsNameChar(Peek())) Fail(kErrFloatFormat);  // 12abc
+    if (Peek() == '.' && Peek(1) == '.') Fail(kErrNumberConcatenation);  // 1..2
     std::string digits = text_.substr(start, pos_ - start);
     return MakeNumber(std::strtod(digits.c_str(), nullptr));
 }
@@ -242,9 +242,9 @@ Token Lexer::LexHex(size_t digitsStart) {
         ++pos_;
     }
     size_t count = pos_ - digitsStart;
-    if (Peek() == '.' && Peek(1) != '.') Fail(1114);  // decimal point in a hexadecimal value
-    if (count == 0 || count > 8 || IsNameChar(Peek())) Fail(1191);
-    if (Peek() == '.' && Peek(1) == '.') Fail(1115);
+    if (Peek() == '.' && Peek(1) != '.') Fail(kErrHexDecimalPoint);  // decimal point in a hexadecimal value
+    if (count == 0 || count > 8 || IsNameChar(Peek())) Fail(kErrHexFormat);
+    if (Peek() == '.' && Peek(1) == '.') Fail(kErrNumberConcatenation);
     return MakeNumber(value);
 }
 
@@ -257,15 +257,15 @@ Token Lexer::LexBinary() {
         ++pos_;
         ++count;
     }
-    if (count > 32 || IsNameChar(Peek())) Fail(1037);
-    if (Peek() == '.' && Peek(1) == '.') Fail(1115);
+    if (count > 32 || IsNameChar(Peek())) Fail(kErrFloatFormat);
+    if (Peek() == '.' && Peek(1) == '.') Fail(kErrNumberConcatenation);
     return MakeNumber(value);
 }
 
 int Lexer::LexEscape(int quoteLine) {
     ++pos_;  // backslash
     int c = Peek();
-    if (c == -1 || c == '\n') throw CompileFailure(1006, quoteLine);
+    if (c == -1 || c == '\n') throw CompileFailure(kErrUnterminatedString, quoteLine);
     ++pos_;
     switch (c) {
     case 'n': return '\n';
@@ -281,7 +281,7 @@ int Lexer::LexEscape(int quoteLine) {
     case 'x': {
         int hi = HexValue(Peek());
         int lo = HexValue(Peek(1));
-        if (hi < 0 || lo < 0) Fail(1191);
+        if (hi < 0 || lo < 0) Fail(kErrHexFormat);
         pos_ += 2;
         return hi * 16 + lo;
     }
@@ -292,10 +292,10 @@ int Lexer::LexEscape(int quoteLine) {
                 value = value * 10 + (Peek() - '0');
                 ++pos_;
             }
-            if (value > 255) Fail(1111);
+            if (value > 255) Fail(kErrAsciiCodeRange);
             return value;
         }
-        Fail(1047);  // unknown escape
+        Fail(kErrUnknownEscape);  // unknown escape
     }
     return 0;
 }
@@ -305,7 +305,7 @@ std::string Lexer::LexQuoted(char quote, int quoteLine) {
     std::string bytes;
     for (;;) {
         int c = Peek();
-        if (c == -1 || c == '\n') throw CompileFailure(1006, quoteLine);
+        if (c == -1 || c == '\n') throw CompileFailure(kErrUnterminatedString, quoteLine);
         if (c == quote) {
             ++pos_;
             return bytes;
@@ -330,8 +330,8 @@ Token Lexer::LexString() {
 
 Token Lexer::LexCharacter() {
     std::string bytes = LexQuoted('\'', compiledLine());
-    if (bytes.empty()) Fail(1113);
-    if (bytes.size() > 1) Fail(1112);
+    if (bytes.empty()) Fail(kErrEmptyCharConstant);
+    if (bytes.size() > 1) Fail(kErrCharConstantTooLong);
     return MakeNumber(static_cast<unsigned char>(bytes[0]));
 }
 

@@ -33,7 +33,7 @@ bool Parser::Accept(Tok k) {
 
 void Parser::Expect(Tok k, int code) {
     if (tok_.kind != k) {
-        if (code == 1101) Fail(1101, TokenSpelling(k));
+        if (code == kErrTokenExpected) Fail(kErrTokenExpected, TokenSpelling(k));
         Fail(code);
     }
     Advance();
@@ -41,8 +41,8 @@ void Parser::Expect(Tok k, int code) {
 
 std::string Parser::ExpectName() {
     if (tok_.kind != Tok::Name) {
-        if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(1074);  // keyword used as a name
-        Fail(1026);  // "Variable expected!"
+        if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(kErrKeywordNotAllowed);  // keyword used as a name
+        Fail(kErrVariableExpected);  // "Variable expected!"
     }
     std::string name = tok_.text;
     Advance();
@@ -57,7 +57,7 @@ void Parser::Fail(int code, const std::string& arg) const {
 void Parser::FailAt(int code, int line, const std::string& arg) const { throw CompileFailure(code, line, arg); }
 
 void Parser::EnterLevel() {
-    if (++level_ > kMaxSyntaxLevels) Fail(1109);
+    if (++level_ > kMaxSyntaxLevels) Fail(kErrTooManySyntaxLevels);
 }
 
 Block Parser::ParseChunk() {
@@ -66,7 +66,7 @@ Block Parser::ParseChunk() {
     Block main;
     ParseBlock(main, {});
     for (const auto& [name, line] : labelUses_) {
-        if (!labels_.count(name)) FailAt(1072, line, name);
+        if (!labels_.count(name)) FailAt(kErrLabelNotFound, line, name);
     }
     return main;
 }

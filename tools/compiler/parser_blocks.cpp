@@ -31,27 +31,27 @@ Tok OpenerOf(Tok closer) {
 
 int WithoutOpenerCode(Tok closer) {
     switch (closer) {
-    case Tok::EndIf: return 1012;                   // "ENDIF without IF!"
-    case Tok::Else: case Tok::ElseIf: return 1011;  // "ELSE without IF!"
-    case Tok::Wend: return 1021;
-    case Tok::Until: return 1095;
-    case Tok::Forever: return 1172;
-    case Tok::Next: return 1016;
-    case Tok::EndFunction: return 1097;
-    case Tok::EndBlock: return 1128;
-    default: return 1126;
+    case Tok::EndIf: return kErrEndIfWithoutIf;                   // "ENDIF without IF!"
+    case Tok::Else: case Tok::ElseIf: return kErrElseWithoutIf;  // "ELSE without IF!"
+    case Tok::Wend: return kErrWendWithoutWhile;
+    case Tok::Until: return kErrUntilWithoutRepeat;
+    case Tok::Forever: return kErrForeverWithoutRepeat;
+    case Tok::Next: return kErrNextWithoutFor;
+    case Tok::EndFunction: return kErrEndFunctionWithoutFunction;
+    case Tok::EndBlock: return kErrEndBlockWithoutBlock;
+    default: return kErrEndSwitchWithoutSwitch;
     }
 }
 
 int WithoutCloserCode(Tok opener) {
     switch (opener) {
-    case Tok::If: return 1013;  // "IF without ENDIF!"
-    case Tok::While: return 1017;
-    case Tok::Repeat: return 1094;
-    case Tok::For: return 1015;
-    case Tok::Function: return 1096;
-    case Tok::Block: return 1127;
-    default: return 1125;
+    case Tok::If: return kErrIfWithoutEndIf;  // "IF without ENDIF!"
+    case Tok::While: return kErrWhileWithoutWend;
+    case Tok::Repeat: return kErrRepeatWithoutUntil;
+    case Tok::For: return kErrForWithoutNext;
+    case Tok::Function: return kErrFunctionWithoutEnd;
+    case Tok::Block: return kErrBlockWithoutEnd;
+    default: return kErrSwitchWithoutEnd;
     }
 }
 
@@ -68,7 +68,7 @@ void Parser::FailUnterminated(Tok closer) const {
     const Context& current = contexts_.back();
     if (closer == Tok::Eof) FailAt(WithoutCloserCode(current.opener), current.line);
     Tok opener = OpenerOf(closer);
-    if (current.opener == opener) Fail(1018);  // right block, wrong place (a second Else ...)
+    if (current.opener == opener) Fail(kErrSyntax);  // right block, wrong place (a second Else ...)
     for (const Context& c : contexts_) {
         if (c.opener == opener) FailAt(WithoutCloserCode(current.opener), current.line);
     }
@@ -146,9 +146,9 @@ StmtPtr Parser::ParseIf(int line) {
 void Parser::ParseShortBody(Block& block, int ifLine) {
     while (SameLine() && tok_.line == ifLine && !Check(Tok::Else) && !Check(Tok::EndIf)) {
         if (Accept(Tok::Colon)) continue;  // a separator between the statements
-        if (IsBlockCloser(tok_.kind)) Fail(1271);
+        if (IsBlockCloser(tok_.kind)) Fail(kErrShortIfOneLine);
         if (StmtPtr st = ParseStatement()) block.stmts.push_back(std::move(st));
-        if (prevLine_ != ifLine) FailAt(1271, ifLine);  // "Short IF statement must be on a single line!"
+        if (prevLine_ != ifLine) FailAt(kErrShortIfOneLine, ifLine);  // "Short IF statement must be on a single line!"
     }
     block.endLine = ifLine;
 }
@@ -188,15 +188,15 @@ StmtPtr Parser::ParseFor(int line) {
         s = NewStmt(StmtKind::NumFor, line);
         s->names.push_back(first);
         s->values.push_back(ParseExpr());
-        Expect(Tok::To, 1101);
+        Expect(Tok::To, kErrTokenExpected);
         s->values.push_back(ParseExpr());
         if (Accept(Tok::Step)) s->values.push_back(ParseExpr());
     } else {
         s = NewStmt(StmtKind::GenFor, line);
         s->names.push_back(first);
         while (Accept(Tok::Comma)) s->names.push_back(ExpectName());
-        if (s->names.size() > 200) Fail(1116);
-        Expect(Tok::In, 1101);
+        if (s->names.size() > 200) Fail(kErrTooManyLocals);
+        Expect(Tok::In, kErrTokenExpected);
         s->values = ParseExprList();
     }
     contexts_.push_back({Tok::For, line});
@@ -204,7 +204,7 @@ StmtPtr Parser::ParseFor(int line) {
     ParseBlock(s->body, {Tok::Next});
     Advance();  // Next [name]
     if (SameLine() && Check(Tok::Name)) {
-        if (tok_.text != first) Fail(1016);
+        if (tok_.text != first) Fail(kErrNextWithoutFor);
         Advance();
     }
     --loopDepth_.back();
@@ -231,19 +231,19 @@ StmtPtr Parser::ParseSwitch(int line) {
         Clause c;
         c.line = tok_.line;
         if (Accept(Tok::Case)) {
-            if (sawDefault) Fail(1018);
+            if (sawDefault) Fail(kErrSyntax);
             do {
                 ExprPtr v = ParseExpr();
-                if (v->kind != ExprKind::Number && v->kind != ExprKind::String) FailAt(1124, v->line);
+                if (v->kind != ExprKind::Number && v->kind != ExprKind::String) FailAt(kErrCaseNotConstant, v->line);
                 c.values.push_back(std::move(v));
             } while (Accept(Tok::Comma));
             Accept(Tok::Colon);
         } else if (Accept(Tok::Default)) {
-            if (sawDefault) Fail(1018);
+            if (sawDefault) Fail(kErrSyntax);
             sawDefault = true;
             Accept(Tok::Colon);
         } else {
-            Fail(1018);  // statements before the first Case
+            Fail(kErrSyntax);  // statements before the first Case
         }
         ParseBlock(c.body, {Tok::Case, Tok::Default, Tok::EndSwitch});
         s->clauses.push_back(std::move(c));

@@ -30,50 +30,50 @@ struct DirectiveArgs {
     [[noreturn]] void Fail(int code, const std::string& arg = {}) const { throw CompileFailure(code, line, arg); }
 
     double Number(const Expr* e) const {
-        if (!e || e->kind != ExprKind::Number) Fail(1060);
+        if (!e || e->kind != ExprKind::Number) Fail(kErrWrongArguments);
         return e->number;
     }
     int32_t Int(const Expr* e, double lo, double hi) const {
         double n = Number(e);
-        if (n != std::floor(n) || n < lo || n > hi) Fail(1060);
+        if (n != std::floor(n) || n < lo || n > hi) Fail(kErrWrongArguments);
         return static_cast<int32_t>(n);
     }
     bool Flag(const Expr* e) const { return Number(e) != 0; }
     std::string Text(const Expr* e, size_t maxLength) const {
-        if (!e || e->kind != ExprKind::String || e->text.size() > maxLength) Fail(1060);
-        if (e->text.find('\0') != std::string::npos) Fail(1060);  // stored as NUL-terminated text
+        if (!e || e->kind != ExprKind::String || e->text.size() > maxLength) Fail(kErrWrongArguments);
+        if (e->text.find('\0') != std::string::npos) Fail(kErrWrongArguments);  // stored as NUL-terminated text
         return e->text;
     }
     // Colours and positions are stored as 32-bit patterns.
     int32_t Bits(const Expr* e) const {
         double n = Number(e);
-        if (n != std::floor(n) || n < -2147483648.0 || n > 4294967295.0) Fail(1060);
+        if (n != std::floor(n) || n < -2147483648.0 || n > 4294967295.0) Fail(kErrWrongArguments);
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));
     }
     const Arg& At(size_t i) const {
-        if (i >= args.size()) Fail(1014);  // "Not enough arguments!"
+        if (i >= args.size()) Fail(kErrNotEnoughArguments);  // "Not enough arguments!"
         return args[i];
     }
     const Expr* Literal(size_t i) const {
         const Arg& a = At(i);
-        if (a.isTable) Fail(1060);
+        if (a.isTable) Fail(kErrWrongArguments);
         return a.value;
     }
     // The fields of an optional options table at position i.
     const std::map<std::string, const Expr*>* Options(size_t i, std::initializer_list<const char*> allowed) const {
         if (i >= args.size()) return nullptr;
-        if (i + 1 < args.size()) Fail(1192);  // too many arguments
+        if (i + 1 < args.size()) Fail(kErrTooManyArguments);  // too many arguments
         const Arg& a = args[i];
-        if (!a.isTable) Fail(1060);
+        if (!a.isTable) Fail(kErrWrongArguments);
         for (const auto& [name, value] : a.fields) {
             bool known = false;
             for (const char* k : allowed) known = known || name == k;
-            if (!known) Fail(1080, name);  // "Unknown attribute specified!"
+            if (!known) Fail(kErrUnknownAttribute, name);  // "Unknown attribute specified!"
         }
         return &a.fields;
     }
     void MaxArgs(size_t n) const {
-        if (args.size() > n) Fail(1192);
+        if (args.size() > n) Fail(kErrTooManyArguments);
     }
 };
 
@@ -90,16 +90,16 @@ Arg ToArg(const DirectiveArgs& d, const Expr& e) {
     if (e.kind == ExprKind::Table) {
         a.isTable = true;
         for (const TableItem& item : e.items) {
-            if (!item.key || item.key->kind != ExprKind::String) d.Fail(1060);
+            if (!item.key || item.key->kind != ExprKind::String) d.Fail(kErrWrongArguments);
             std::string key = item.key->text;
             for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (item.value->kind != ExprKind::Number && item.value->kind != ExprKind::String) d.Fail(1060);
+            if (item.value->kind != ExprKind::Number && item.value->kind != ExprKind::String) d.Fail(kErrWrongArguments);
             a.fields[key] = item.value.get();
         }
     } else if (e.kind == ExprKind::Number || e.kind == ExprKind::String) {
         a.value = &e;
     } else {
-        d.Fail(1060);  // not a constant
+        d.Fail(kErrWrongArguments);  // not a constant
     }
     return a;
 }
@@ -109,7 +109,7 @@ void VersionDirective(const DirectiveArgs& d, AppletDescription& applet) {
     d.MaxArgs(2);
     int major = d.Int(d.Literal(0), 0, 255);
     int minor = d.args.size() > 1 ? d.Int(d.Literal(1), 0, 255) : 0;
-    if (major > 3 || (major == 3 && minor > 0)) d.Fail(1053, std::to_string(major) + "." + std::to_string(minor));
+    if (major > 3 || (major == 3 && minor > 0)) d.Fail(kErrScriptVersion, std::to_string(major) + "." + std::to_string(minor));
     applet.versionMajor = static_cast<uint8_t>(major);
     applet.versionMinor = static_cast<uint8_t>(minor);
 }
@@ -118,7 +118,7 @@ void VersionDirective(const DirectiveArgs& d, AppletDescription& applet) {
 DisplayModeKind DisplayMode(const DirectiveArgs& d, const Expr* e) {
     if (e->kind != ExprKind::String) return static_cast<DisplayModeKind>(d.Int(e, 1, 6));
     std::optional<DisplayModeKind> mode = KindFromName(kDisplayModeNames, e->text);
-    if (!mode) d.Fail(1060);
+    if (!mode) d.Fail(kErrWrongArguments);
     return *mode;
 }
 
@@ -127,7 +127,7 @@ void DisplayDirective(const DirectiveArgs& d, AppletDescription& applet) {
     const auto* f = d.Options(0, {"width", "height", "title", "color", "x", "y", "desktop", "mode", "borderless",
                                   "fixed", "sizeable", "hidetitlebar", "hidepointer", "nomodeswitch", "screenwidth",
                                   "screenheight", "screendepth"});
-    if (!f) d.Fail(1014);
+    if (!f) d.Fail(kErrNotEnoughArguments);
     DisplaySettings& ds = applet.display;
     if (auto* e = Field(f, "width")) ds.width = static_cast<int16_t>(d.Int(e, 1, 32767));
     if (auto* e = Field(f, "height")) ds.height = static_cast<int16_t>(d.Int(e, 1, 32767));
@@ -151,19 +151,19 @@ void DisplayDirective(const DirectiveArgs& d, AppletDescription& applet) {
 // @BACKFILL {Type = "Color" | "Gradient" | "Rainbow" | "Texture" | "Picture", ...}
 void BackfillDirective(const DirectiveArgs& d, AppletDescription& applet) {
     const auto* f = d.Options(0, {"type", "color", "startcolor", "endcolor", "brush", "x", "y"});
-    if (!f) d.Fail(1014);
+    if (!f) d.Fail(kErrNotEnoughArguments);
     const Expr* type = Field(f, "type");
     std::optional<BackfillKind> kind = KindFromName(kBackfillNames, type ? d.Text(type, 32) : "");
     const Expr* start = Field(f, "startcolor") ? Field(f, "startcolor") : Field(f, "color");
     auto color = [&](const Expr* e) { return e ? d.Bits(e) : 0; };
     auto brush = [&]() {
         const Expr* b = Field(f, "brush");
-        if (!b) d.Fail(1242);  // "Wrong backfill configuration!"
+        if (!b) d.Fail(kErrWrongBackfill);  // "Wrong backfill configuration!"
         return d.Int(b, 0, 2147483647.0);
     };
     BackfillSettings& b = applet.backfill;
     if (kind == BackfillKind::Color) {
-        if (!start) d.Fail(1242);
+        if (!start) d.Fail(kErrWrongBackfill);
         b = {*kind, {color(start)}};
     } else if (kind == BackfillKind::Gradient) {
         b = {*kind, {color(start), color(Field(f, "endcolor"))}};
@@ -176,7 +176,7 @@ void BackfillDirective(const DirectiveArgs& d, AppletDescription& applet) {
         b = {*kind,
              {br, x ? d.Bits(x) : kPosCenter, y ? d.Bits(y) : kPosCenter, color(start), color(Field(f, "endcolor"))}};
     } else {
-        d.Fail(1242);
+        d.Fail(kErrWrongBackfill);
     }
 }
 
@@ -184,7 +184,7 @@ void BackfillDirective(const DirectiveArgs& d, AppletDescription& applet) {
 void AppInfoDirective(const DirectiveArgs& d, AppletDescription& applet) {
     static const char* keys[] = {"name", "version", "author", "copyright", "description"};
     const auto* f = d.Options(0, {keys[0], keys[1], keys[2], keys[3], keys[4]});
-    if (!f) d.Fail(1014);
+    if (!f) d.Fail(kErrNotEnoughArguments);
     for (int i = 0; i < 5; ++i) {
         if (const Expr* e = Field(f, keys[i])) {
             applet.info[i] = d.Text(e, 255);
@@ -196,9 +196,9 @@ void AppInfoDirective(const DirectiveArgs& d, AppletDescription& applet) {
 // The object number of a declaration; one number per type and script.
 uint32_t DeclarationId(const DirectiveArgs& d, DeclarationType type, const AppletDescription& applet) {
     double id = d.Number(d.Literal(0));
-    if (id < 0 || id != std::floor(id) || id > 2147483647.0) d.Fail(1069);
+    if (id < 0 || id != std::floor(id) || id > 2147483647.0) d.Fail(kErrObjectIdNotPositive);
     for (const DeclarationEntry& other : applet.declarations) {
-        if (other.record.type == type && other.record.id == static_cast<uint32_t>(id)) d.Fail(1061);
+        if (other.record.type == type && other.record.id == static_cast<uint32_t>(id)) d.Fail(kErrDoubleDeclaration);
     }
     return static_cast<uint32_t>(id);
 }
@@ -221,7 +221,7 @@ const std::map<std::string, const Expr*>* DeclarationOptions(const DirectiveArgs
 void FileDeclaration(const DirectiveArgs& d, DeclarationEntry& decl) {
     applet::Declaration& r = decl.record;
     decl.name = d.Text(d.Literal(1), 1023);
-    if (decl.name.empty()) d.Fail(1060);
+    if (decl.name.empty()) d.Fail(kErrWrongArguments);
     decl.path = RelativeTo(d.fromPath, decl.name);
     const std::map<std::string, const Expr*>* f = DeclarationOptions(d, r.type);
     decl.link = Field(f, "link") ? d.Flag(Field(f, "link")) : true;
@@ -264,7 +264,7 @@ void DeclarationDirective(const DirectiveArgs& d, AppletDescription& applet) {
     } else if (kType == DeclarationType::Key) {
         d.MaxArgs(2);
         decl.name = d.Text(d.Literal(1), 255);
-        if (decl.name.empty()) d.Fail(1060);
+        if (decl.name.empty()) d.Fail(kErrWrongArguments);
     } else {
         FileDeclaration(d, decl);
     }
@@ -315,7 +315,7 @@ void Parser::ParseDirective() {
         for (const ExprPtr& e : d.owned) d.args.push_back(ToArg(d, *e));
     }
     DirectiveFn parse = FindDirective(name);
-    if (!parse) d.Fail(1220, name);  // "Unknown preprocessor command @%s!"
+    if (!parse) d.Fail(kErrUnknownDirective, name);  // "Unknown preprocessor command @%s!"
     parse(d, *applet_);
 }
 

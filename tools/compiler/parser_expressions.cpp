@@ -57,7 +57,7 @@ void Parser::SetDepth(Expr& e) {
     if (e.rhs) d = std::max(d, e.rhs->depth);
     for (const ExprPtr& a : e.args) d = std::max(d, a->depth);
     e.depth = d + 1;
-    if (e.depth > kMaxSyntaxLevels) FailAt(1109, e.line);
+    if (e.depth > kMaxSyntaxLevels) FailAt(kErrTooManySyntaxLevels, e.line);
 }
 
 ExprPtr Parser::MakeBinary(BinOp op, ExprPtr lhs, ExprPtr rhs, int line) {
@@ -112,7 +112,7 @@ ExprPtr Parser::ResolveConstant(const Token& t) {
         return e;
     }
     double value = 0;
-    if (!constants_ || !constants_->Lookup(t.text, &value)) FailAt(1042, t.line);
+    if (!constants_ || !constants_->Lookup(t.text, &value)) FailAt(kErrConstantNotFound, t.line);
     e = NewExpr(ExprKind::Number, t.line);
     e->number = value;
     return e;
@@ -154,7 +154,7 @@ ExprPtr Parser::ParseSimpleExpr() {
         e->function = ParseFunctionBody(line, false);
         return e;
     case Tok::Eof:
-        Fail(1024);  // "Value expected!"
+        Fail(kErrValueExpected);  // "Value expected!"
     default:
         return ParseSuffixedExpr();
     }
@@ -170,16 +170,16 @@ ExprPtr Parser::ParsePrimaryExpr() {
     }
     if (Accept(Tok::LParen)) {
         ExprPtr inner = ParseExpr();
-        if (!Accept(Tok::RParen)) Fail(1103);
+        if (!Accept(Tok::RParen)) Fail(kErrClosingBracketExpected);
         if (inner->kind != ExprKind::Call && inner->kind != ExprKind::Method) return inner;
         ExprPtr e = NewExpr(ExprKind::Paren, line);
         e->lhs = std::move(inner);
         SetDepth(*e);
         return e;
     }
-    if (Check(Tok::RParen)) Fail(1185);  // "Unmatched parentheses!"
-    if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(1074);
-    Fail(1098);  // "Unexpected symbol!"
+    if (Check(Tok::RParen)) Fail(kErrUnmatchedParentheses);  // "Unmatched parentheses!"
+    if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(kErrKeywordNotAllowed);
+    Fail(kErrUnexpectedSymbol);  // "Unexpected symbol!"
 }
 
 ExprPtr Parser::ParseSuffixedExpr() {
@@ -198,7 +198,7 @@ ExprPtr Parser::ParseSuffixedExpr() {
         } else if (Check(Tok::LBracket)) {
             Advance();
             ExprPtr key = ParseExpr();
-            if (!Accept(Tok::RBracket)) Fail(1107);
+            if (!Accept(Tok::RBracket)) Fail(kErrClosingSquareBracketExpected);
             ExprPtr idx = NewExpr(ExprKind::Index, line);
             idx->lhs = std::move(e);
             idx->rhs = std::move(key);
@@ -209,7 +209,7 @@ ExprPtr Parser::ParseSuffixedExpr() {
             ExprPtr call = NewExpr(ExprKind::Method, line);
             call->text = ExpectName();
             call->lhs = std::move(e);
-            if (!(SameLine() && (Check(Tok::LParen) || Check(Tok::String) || Check(Tok::LBrace)))) Fail(1102);
+            if (!(SameLine() && (Check(Tok::LParen) || Check(Tok::String) || Check(Tok::LBrace)))) Fail(kErrOpeningBracketExpected);
             ParseCallArgs(*call);
             e = std::move(call);
         } else if (SameLine() && (Check(Tok::LParen) || Check(Tok::String) || Check(Tok::LBrace))) {
@@ -236,9 +236,9 @@ void Parser::ParseCallArgs(Expr& call) {
     } else {
         Advance();  // '('
         if (!Check(Tok::RParen)) call.args = ParseExprList();
-        if (!Accept(Tok::RParen)) Fail(Check(Tok::Eof) ? 1103 : 1023);
+        if (!Accept(Tok::RParen)) Fail(Check(Tok::Eof) ? kErrClosingBracketExpected : kErrTooManyArgumentsOrBracket);
     }
-    if (call.args.size() > 200) FailAt(1118, call.line);
+    if (call.args.size() > 200) FailAt(kErrTooManyParameters, call.line);
     SetDepth(call);
 }
 
@@ -256,13 +256,13 @@ ExprPtr Parser::ParseTable() {
     ExprPtr t = NewExpr(ExprKind::Table, line);
     int depth = 0;
     while (!Check(Tok::RBrace)) {
-        if (Check(Tok::Eof)) FailAt(1105, line);
+        if (Check(Tok::Eof)) FailAt(kErrClosingBraceExpected, line);
         TableItem item;
         if (Check(Tok::LBracket)) {
             Advance();
             item.key = ParseExpr();
-            if (!Accept(Tok::RBracket)) Fail(1107);
-            Expect(Tok::Assign, 1062);
+            if (!Accept(Tok::RBracket)) Fail(kErrClosingSquareBracketExpected);
+            Expect(Tok::Assign, kErrEqualSignExpected);
         } else if (Check(Tok::Name) && Lookahead().kind == Tok::Assign) {
             item.key = NewExpr(ExprKind::String, tok_.line);
             item.key->text = tok_.text;
@@ -273,10 +273,10 @@ ExprPtr Parser::ParseTable() {
         depth = std::max(depth, item.value->depth);
         if (item.key) depth = std::max(depth, item.key->depth);
         t->items.push_back(std::move(item));
-        if (t->items.size() > kMaxTableItems) FailAt(1119, line);
+        if (t->items.size() > kMaxTableItems) FailAt(kErrTooManyConstructorItems, line);
         if (!Accept(Tok::Comma) && !Check(Tok::RBrace)) {
-            if (Check(Tok::Eof)) FailAt(1105, line);
-            Fail(1108);  // "Comma expected!"
+            if (Check(Tok::Eof)) FailAt(kErrClosingBraceExpected, line);
+            Fail(kErrCommaExpected);  // "Comma expected!"
         }
     }
     Advance();  // '}'
@@ -289,7 +289,7 @@ std::unique_ptr<FunctionBody> Parser::ParseFunctionBody(int line, bool isMethod)
     auto fn = std::make_unique<FunctionBody>();
     fn->line = line;
     if (isMethod) fn->params.push_back("self");
-    if (!Accept(Tok::LParen)) Fail(1102);
+    if (!Accept(Tok::LParen)) Fail(kErrOpeningBracketExpected);
     if (!Check(Tok::RParen)) {
         for (;;) {
             if (Accept(Tok::Ellipsis)) {
@@ -297,19 +297,19 @@ std::unique_ptr<FunctionBody> Parser::ParseFunctionBody(int line, bool isMethod)
                 break;
             }
             if (!Check(Tok::Name)) {
-                if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(1074);
-                Fail(1099);
+                if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(kErrKeywordNotAllowed);
+                Fail(kErrParameterExpected);
             }
             for (const std::string& p : fn->params) {
-                if (p == tok_.text) Fail(1036);  // the same parameter twice
+                if (p == tok_.text) Fail(kErrVariableAlreadyUsed);  // the same parameter twice
             }
             fn->params.push_back(tok_.text);
             Advance();
             if (!Accept(Tok::Comma)) break;
         }
     }
-    if (!Accept(Tok::RParen)) Fail(1099);
-    if (fn->params.size() > kMaxParameters) FailAt(1118, line);
+    if (!Accept(Tok::RParen)) Fail(kErrParameterExpected);
+    if (fn->params.size() > kMaxParameters) FailAt(kErrTooManyParameters, line);
     ++functionDepth_;
     loopDepth_.push_back(0);
     contexts_.push_back({Tok::Function, line});

@@ -49,10 +49,10 @@ StmtPtr Parser::ParseStatement() {
     case Tok::Switch: Advance(); return ParseSwitch(line);
     case Tok::Const: Advance(); ParseConst(line); return nullptr;
     case Tok::Directive:
-        if (functionDepth_ > 0 || !contexts_.empty()) Fail(1018);
+        if (functionDepth_ > 0 || !contexts_.empty()) Fail(kErrSyntax);
         ParseDirective();
         return nullptr;
-    case Tok::Constant: Fail(1075);  // "Constants are not allowed here!"
+    case Tok::Constant: Fail(kErrConstantNotAllowed);  // "Constants are not allowed here!"
     default: return ParseExpressionStatement();
     }
 }
@@ -90,7 +90,7 @@ StmtPtr Parser::ParseLocal(int line) {
     do {
         s->names.push_back(ExpectName());
     } while (Accept(Tok::Comma));
-    if (s->names.size() > 200) Fail(1116);
+    if (s->names.size() > 200) Fail(kErrTooManyLocals);
     if (Accept(Tok::Assign)) s->values = ParseExprList();
     return s;
 }
@@ -109,7 +109,7 @@ bool Parser::StartsExpression() const {
 StmtPtr Parser::ParseReturn(int line) {
     StmtPtr s = NewStmt(StmtKind::Return, line);
     if (SameLine() && StartsExpression()) {
-        if (functionDepth_ == 0) Fail(1018);  // a gosub return carries no values
+        if (functionDepth_ == 0) Fail(kErrSyntax);  // a gosub return carries no values
         s->values = ParseExprList();
     }
     return s;
@@ -119,27 +119,27 @@ StmtPtr Parser::ParseLoopJump(int line, StmtKind kind) {
     StmtPtr s = NewStmt(kind, line);
     if (SameLine() && Check(Tok::Number)) {
         double n = tok_.number;
-        if (!(n >= 1 && n <= kMaxSyntaxLevels) || n != std::floor(n)) Fail(1164);  // checked before the cast
+        if (!(n >= 1 && n <= kMaxSyntaxLevels) || n != std::floor(n)) Fail(kErrLoopNumberRange);  // checked before the cast
         s->levels = static_cast<int>(n);
         Advance();
     }
     int loops = loopDepth_.back();
-    if (loops == 0) FailAt(kind == StmtKind::Break ? 1100 : 1163, line);
-    if (s->levels > loops) FailAt(1164, line);  // "Loop number is out of range!"
+    if (loops == 0) FailAt(kind == StmtKind::Break ? kErrNoLoopToBreak : kErrNoLoopToContinue, line);
+    if (s->levels > loops) FailAt(kErrLoopNumberRange, line);  // "Loop number is out of range!"
     return s;
 }
 
 StmtPtr Parser::ParseLabel(int line) {
-    if (functionDepth_ > 0) Fail(1092);
+    if (functionDepth_ > 0) Fail(kErrLabelInFunction);
     for (const Context& c : contexts_) {
-        if (c.opener == Tok::For) Fail(1027);
-        if (c.opener == Tok::If) Fail(1028);
-        if (c.opener == Tok::While) Fail(1029);
+        if (c.opener == Tok::For) Fail(kErrLabelInFor);
+        if (c.opener == Tok::If) Fail(kErrLabelInIf);
+        if (c.opener == Tok::While) Fail(kErrLabelInWhile);
     }
-    if (!contexts_.empty()) Fail(1159);
+    if (!contexts_.empty()) Fail(kErrLabelOutsideMain);
     StmtPtr s = NewStmt(StmtKind::Label, line);
     std::string name = ExpectLabelName();
-    if (!labels_.insert(name).second) FailAt(1073, line, name);
+    if (!labels_.insert(name).second) FailAt(kErrLabelDefinedTwice, line, name);
     s->names.push_back(name);
     return s;
 }
@@ -148,12 +148,12 @@ StmtPtr Parser::ParseLabel(int line) {
 std::string Parser::ExpectLabelName() {
     bool paren = Accept(Tok::LParen);
     std::string name = ExpectName();
-    if (paren && !Accept(Tok::RParen)) Fail(1103);
+    if (paren && !Accept(Tok::RParen)) Fail(kErrClosingBracketExpected);
     return name;
 }
 
 StmtPtr Parser::ParseJumpToLabel(int line, StmtKind kind) {
-    if (functionDepth_ > 0) Fail(1149);
+    if (functionDepth_ > 0) Fail(kErrGotoInFunction);
     StmtPtr s = NewStmt(kind, line);
     s->names.push_back(ExpectLabelName());
     labelUses_.emplace_back(s->names[0], line);
@@ -161,14 +161,14 @@ StmtPtr Parser::ParseJumpToLabel(int line, StmtKind kind) {
 }
 
 void Parser::ParseConst(int line) {
-    if (!Check(Tok::Constant)) Fail(1018);
+    if (!Check(Tok::Constant)) Fail(kErrSyntax);
     std::string name = tok_.text;
     double existing;
-    if (userConstants_.count(name) || (constants_ && constants_->Lookup(name, &existing))) Fail(1077, name);
+    if (userConstants_.count(name) || (constants_ && constants_->Lookup(name, &existing))) Fail(kErrConstantDeclaredTwice, name);
     Advance();
-    Expect(Tok::Assign, 1062);
+    Expect(Tok::Assign, kErrEqualSignExpected);
     ExprPtr v = ParseExpr();
-    if (v->kind != ExprKind::Number && v->kind != ExprKind::String) FailAt(1024, line);
+    if (v->kind != ExprKind::Number && v->kind != ExprKind::String) FailAt(kErrValueExpected, line);
     userConstants_[name] = {v->kind, v->number, v->text};
 }
 
@@ -180,10 +180,10 @@ StmtPtr Parser::ParseExpressionStatement() {
         s->targets.push_back(std::move(e));
         while (Accept(Tok::Comma)) s->targets.push_back(ParseSuffixedExpr());
         for (const ExprPtr& t : s->targets) {
-            if (t->kind != ExprKind::Name && t->kind != ExprKind::Index) FailAt(1026, t->line);
+            if (t->kind != ExprKind::Name && t->kind != ExprKind::Index) FailAt(kErrVariableExpected, t->line);
         }
-        if (s->targets.size() > 200) Fail(1109);
-        Expect(Tok::Assign, 1062);
+        if (s->targets.size() > 200) Fail(kErrTooManySyntaxLevels);
+        Expect(Tok::Assign, kErrEqualSignExpected);
         s->values = ParseExprList();
         return s;
     }
@@ -201,8 +201,8 @@ StmtPtr Parser::ParseExpressionStatement() {
         s->expr = std::move(call);
         return s;
     }
-    if (e->kind == ExprKind::Name || e->kind == ExprKind::Index) Fail(1062);  // "Equal sign expected!"
-    FailAt(1018, line);
+    if (e->kind == ExprKind::Name || e->kind == ExprKind::Index) Fail(kErrEqualSignExpected);  // "Equal sign expected!"
+    FailAt(kErrSyntax, line);
 }
 
 }  // namespace kal::compiler

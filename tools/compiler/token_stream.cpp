@@ -37,13 +37,13 @@ void TokenStream::Open(const std::string& path) { Push(path, 0, 0); }
 
 void TokenStream::Push(const std::string& path, int compiledBase, int includeLine) {
     // The main file and kMaxIncludeDepth files included one inside the other.
-    if (frames_.size() > kMaxIncludeDepth) throw CompileFailure(1109, includeLine);  // "Too many syntax levels!"
-    if (++includes_ > kMaxIncludes) throw CompileFailure(1066, includeLine);          // "Internal limit encountered!"
+    if (frames_.size() > kMaxIncludeDepth) throw CompileFailure(kErrTooManySyntaxLevels, includeLine);  // "Too many syntax levels!"
+    if (++includes_ > kMaxIncludes) throw CompileFailure(kErrInternalLimit, includeLine);          // "Internal limit encountered!"
     std::optional<std::string> text = reader_(path);
-    if (!text) throw CompileFailure(1025, includeLine, path);
+    if (!text) throw CompileFailure(kErrCannotOpen, includeLine, path);
     // The expanded text has the lines of every file read.
     expandedLines_ += static_cast<long>(std::count(text->begin(), text->end(), '\n')) + 1;
-    if (expandedLines_ > kMaxCompiledLines) throw CompileFailure(1120, includeLine);  // "Too many lines in a chunk!"
+    if (expandedLines_ > kMaxCompiledLines) throw CompileFailure(kErrTooManyLines, includeLine);  // "Too many lines in a chunk!"
     frames_.push_back(std::make_unique<Frame>(path, std::move(*text), compiledBase));
     lastFile_ = lastPath_ = path;
 }
@@ -92,8 +92,8 @@ Token TokenStream::Next() {
         }
         if (t.kind == Tok::Directive && t.text == "INCLUDE") {
             Token name = top.lexer.Next();
-            if (name.kind != Tok::String) throw CompileFailure(1196, t.line);
-            if (!top.lexer.RestOfLineBlank()) throw CompileFailure(1018, t.line);
+            if (name.kind != Tok::String) throw CompileFailure(kErrStringValueExpected, t.line);
+            if (!top.lexer.RestOfLineBlank()) throw CompileFailure(kErrSyntax, t.line);
             int includeLocal = top.lexer.localLine();
             CloseRun(top, includeLocal);
             Push(RelativeTo(top.path, name.text), top.lexer.compiledLine(), t.line);

@@ -12,10 +12,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrWrongUsage = 1055;     // "Wrong usage/parameters for this command!..."
-constexpr ErrorCode kErrCannotLock = 1151;     // "Could not lock bitmap!"
-constexpr ErrorCode kErrNegativeCoords = 1153;  // "Negative coordinates are not allowed here!"
-
 int32_t ClampLevel(int32_t level) { return std::clamp(level, 0, 255); }
 
 }  // namespace

@@ -13,9 +13,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrWrongUsage = 1055;  // "Wrong usage/parameters for this command!..."
-constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
-
 void FreeRecords(const ScaledPicture& p) {
     FreeBitmap(p.bitmap);
     FreeMask(p.mask);

@@ -18,9 +18,9 @@ int32_t RoundSize(double v) {
 
 ErrorCode FitSize(int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height, int32_t* outWidth,
                   int32_t* outHeight) {
-    if (width <= 0 || height <= 0) return 1217;  // "Width/height values must be greater than 0!"
-    if (width == kKeepAspectRatio && height == kKeepAspectRatio) return 1055;  // wrong usage
-    if (oldWidth <= 0 || oldHeight <= 0) return 1151;  // "Could not lock bitmap!"
+    if (width <= 0 || height <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
+    if (width == kKeepAspectRatio && height == kKeepAspectRatio) return kErrWrongUsage;  // wrong usage
+    if (oldWidth <= 0 || oldHeight <= 0) return kErrCannotLock;  // "Could not lock bitmap!"
     const double ratio = static_cast<double>(oldWidth) / oldHeight;
     if (width == kKeepAspectRatio) width = RoundSize(height * ratio);
     else if (height == kKeepAspectRatio) height = RoundSize(width / ratio);

@@ -27,7 +27,7 @@ void ReverseRow(uint8_t* row, int32_t n) {
 }  // namespace
 
 ErrorCode FlipBitmap(Bitmap* bitmap, bool horizontal) {
-    if (!UsableBitmap(bitmap)) return 1151;  // "Could not lock bitmap!"
+    if (!UsableBitmap(bitmap)) return kErrCannotLock;  // "Could not lock bitmap!"
     const int32_t bpp = bitmap->bytesPerPixel;
     if (!horizontal) {
         SwapRows(bitmap->pixels, bitmap->height, bitmap->bytesPerRow, static_cast<int64_t>(bitmap->width) * bpp);

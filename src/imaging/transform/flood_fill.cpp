@@ -122,8 +122,8 @@ ErrorCode Fill(const Rows& rows, int32_t x, int32_t y, uint32_t border, uint32_t
 }  // namespace
 
 ErrorCode FloodFillBitmap(Bitmap* bitmap, int32_t x, int32_t y, uint32_t border, uint32_t fill) {
-    if (!UsableBitmap(bitmap)) return 1151;  // "Could not lock bitmap!"
-    if (x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return 1216;  // out of range
+    if (!UsableBitmap(bitmap)) return kErrCannotLock;  // "Could not lock bitmap!"
+    if (x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return kErrCoordsRange;  // out of range
     const uint32_t b = ColorToPixel(border, bitmap->pixelFormat), f = ColorToPixel(fill, bitmap->pixelFormat);
     if (bitmap->bytesPerPixel == 4) return Fill(WordRows{*bitmap}, x, y, b, f);
     ErrorCode result = kOk;

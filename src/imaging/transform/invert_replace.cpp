@@ -11,8 +11,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
-
 // The bits of a stored pixel that hold colour.
 uint32_t ColourBits(const Bitmap& b) {
     switch (b.bytesPerPixel) {

@@ -14,8 +14,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
-
 struct RotateJob {
     const Bitmap& src;
     const Mask* srcMask;

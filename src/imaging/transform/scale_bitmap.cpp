@@ -11,9 +11,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrWrongUsage = 1055;   // "Wrong usage/parameters for this command!..."
-constexpr ErrorCode kErrCannotLock = 1151;   // "Could not lock bitmap!"
-
 // Cuts (x, w) to [0, limit); false when nothing is left.
 bool CutSpan(int32_t& x, int32_t& w, int32_t limit) {
     int64_t x0 = x, x1 = static_cast<int64_t>(x) + w;

@@ -11,8 +11,6 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrCannotLock = 1151;  // "Could not lock bitmap!"
-
 // Calls op(codec, value) -> new value for every pixel of the rectangle.
 template <class Op>
 ErrorCode ForEachPixel(Bitmap* bitmap, int32_t x, int32_t y, int32_t w, int32_t h, Op&& op) {

@@ -33,24 +33,24 @@ TEST_F(BGPics, CreateErrors) {
         std::string script;
         ErrorCode code;
     } cases[] = {
-        {"CreateBGPic(44975, 10, 10)", 1055},
-        {"CreateBGPic(2, 0, 10)", 1055},
-        {"CreateBGPic(2, 100000, 100000)", 1000},
-        {"CreateGradientBGPic(2, 0, 0, 1, 100000, 100000)", 1000},
-        {"CreateGradientBGPic(2, 0, 0, $FFFFFF, 10, 0)", 1217},
-        {"CreateTexturedBGPic(2, 5, 10, 10)", 1173},
-        {"FreeBGPic(3)", 1176},
-        {"DisplayBGPic(3)", 1176},
-        {"ScaleBGPic(1, 10, 10)", 1147},
-        {"CreateBGPic(2, 10, 10)\nScaleBGPic(2, #KEEPASPRAT, #KEEPASPRAT)", 1055},
-        {"DisplayBGPicPart(1, 0, 0, 0, 10)", 1217},
-        {"DisplayBGPicPart(1, -1, 0, 10, 10)", 1153},
-        {"DisplayBGPicPart(1, 160, 0, 10, 10)", 1216},
-        {"BrushToBGPic(4, 2)", 1173},
-        {"BGPicToBrush(4, 2)", 1176},
-        {"LoadBGPic(2, \"" + Fixture("other.gif") + "\")", 1044},
-        {"LoadBGPic(2, \"" + Fixture("png-rgb.png") + "\", -1, {1, \"x\"})", 1188},
-        {"LoadBGPic(2, \"" + Fixture("png-rgb.png") + "\", -1, 5)", 1139},
+        {"CreateBGPic(44975, 10, 10)", kErrWrongUsage},
+        {"CreateBGPic(2, 0, 10)", kErrWrongUsage},
+        {"CreateBGPic(2, 100000, 100000)", kErrOutOfMemory},
+        {"CreateGradientBGPic(2, 0, 0, 1, 100000, 100000)", kErrOutOfMemory},
+        {"CreateGradientBGPic(2, 0, 0, $FFFFFF, 10, 0)", kErrSizeNotPositive},
+        {"CreateTexturedBGPic(2, 5, 10, 10)", kErrBrushNotFound},
+        {"FreeBGPic(3)", kErrBGPicNotFound},
+        {"DisplayBGPic(3)", kErrBGPicNotFound},
+        {"ScaleBGPic(1, 10, 10)", kErrActiveBGPic},
+        {"CreateBGPic(2, 10, 10)\nScaleBGPic(2, #KEEPASPRAT, #KEEPASPRAT)", kErrWrongUsage},
+        {"DisplayBGPicPart(1, 0, 0, 0, 10)", kErrSizeNotPositive},
+        {"DisplayBGPicPart(1, -1, 0, 10, 10)", kErrNegativeCoords},
+        {"DisplayBGPicPart(1, 160, 0, 10, 10)", kErrCoordsRange},
+        {"BrushToBGPic(4, 2)", kErrBrushNotFound},
+        {"BGPicToBrush(4, 2)", kErrBGPicNotFound},
+        {"LoadBGPic(2, \"" + Fixture("other.gif") + "\")", kErrCannotLoadPicture},
+        {"LoadBGPic(2, \"" + Fixture("png-rgb.png") + "\", -1, {1, \"x\"})", kErrNumberFieldExpected},
+        {"LoadBGPic(2, \"" + Fixture("png-rgb.png") + "\", -1, 5)", kErrTableExpected},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.code) << c.script;
 }
@@ -65,10 +65,10 @@ TEST_F(BGPics, ADisplayThatCannotTakeThePictureSizeRefusesIt) {
     // A framed window is at least 112 pixels wide; no window is larger
     // than 16384 pixels either way.
     for (const char* size : {"50, 50", "20000, 10", "200, 16385"}) {
-        EXPECT_EQ(Run(std::string("CreateBGPic(2, ") + size + ")\nDisplayBGPic(2)"), 1085) << size;
+        EXPECT_EQ(Run(std::string("CreateBGPic(2, ") + size + ")\nDisplayBGPic(2)"), kErrDisplaySize) << size;
         std::string text = size;
         text.replace(text.find(", "), 2, "x");
-        EXPECT_EQ(std::string(ErrorArgText), text);
+        EXPECT_EQ(std::string(Errors.argText), text);
         EXPECT_EQ(Frame().width, displayWidth) << size;
         EXPECT_EQ(Display.displayedBGPic, 1) << size;
     }
@@ -79,7 +79,7 @@ TEST_F(BGPics, ATransparentPictureCannotBeShownOnAMinimisedDisplay) {
                   "CreateBGPic(3, 160, 120)"),
               kOk);
     Geometry.minimised = 1;
-    EXPECT_EQ(Run("DisplayBGPic(2)"), 1299);
+    EXPECT_EQ(Run("DisplayBGPic(2)"), kErrDisplayMinimized);
     EXPECT_EQ(Run("DisplayBGPic(3)"), kOk);
     Geometry.minimised = 0;
 }
@@ -111,13 +111,13 @@ TEST_F(BGPics, DisplayingAPictureResizesAndCentresTheWindow) {
 
 TEST_F(BGPics, FreeingTheDisplayedPictureKeepsItUntilAnotherIsShown) {
     ASSERT_EQ(Run("CreateBGPic(2, 200, 100, $00FF00)\nDisplayBGPic(2)\nFreeBGPic(2)"), kOk);
-    EXPECT_EQ(PeekBGPic(2), nullptr);
-    ASSERT_NE(PeekBGPic(kReservedBGPicId), nullptr);
+    EXPECT_EQ(FindBGPic(2), nullptr);
+    ASSERT_NE(FindBGPic(kReservedBGPicId), nullptr);
     EXPECT_EQ(FramePixel(10, 10), 0x00FF00u);
-    EXPECT_EQ(Run("FreeBGPic(44975)"), 1055);
+    EXPECT_EQ(Run("FreeBGPic(44975)"), kErrWrongUsage);
     // A new picture 2 does not disturb the shown one.
     ASSERT_EQ(Run("CreateBGPic(2, 200, 100, $0000FF)\nDisplayBGPic(1)"), kOk);
-    EXPECT_EQ(PeekBGPic(kReservedBGPicId), nullptr);
+    EXPECT_EQ(FindBGPic(kReservedBGPicId), nullptr);
     EXPECT_EQ(FramePixel(10, 10), displayColour);
     ASSERT_EQ(Run("DisplayBGPic(2)"), kOk);
     EXPECT_EQ(FramePixel(10, 10), 0x0000FFu);
@@ -134,7 +134,7 @@ TEST_F(BGPics, ATransparentColourShapesTheWindowAndKeepsTheOldBackground) {
     EXPECT_EQ(s.shape[50 * 160 + 50], 0);
     EXPECT_EQ(FramePixel(50, 50), displayColour);
     EXPECT_EQ(FramePixel(5, 5), 0xFFFFFFu);
-    EXPECT_EQ(Run("BeginDoubleBuffer()"), 1229);
+    EXPECT_EQ(Run("BeginDoubleBuffer()"), kErrDoubleBufferTransparent);
     // A display resize shapes the window from the scaled mask.
     ASSERT_EQ(OnScriptThread([](ScriptState* st) { return ResizeDisplay(st, 320, 240, false, 0); }), kOk);
     s = Frame();
@@ -156,12 +156,12 @@ TEST_F(BGPics, PartOfThePictureOntoItselfChangesNothing) {
 
 TEST_F(BGPics, ScalingAlwaysStartsFromTheUnscaledPicture) {
     ASSERT_EQ(Run("CreateGradientBGPic(2, 0, $000000, $FFFFFF, 40, 20)\nScaleBGPic(2, \"50%\", \"50%\")"), kOk);
-    BGPic* p = PeekBGPic(2);
+    BGPic* p = FindBGPic(2);
     EXPECT_EQ(p->width, 20);
     EXPECT_EQ(p->height, 10);
     const std::vector<uint32_t> original = Pixels(p->unscaledBitmap);
     ASSERT_EQ(Run("ScaleBGPic(2, \"200%\", \"200%\")"), kOk);
-    p = PeekBGPic(2);
+    p = FindBGPic(2);
     EXPECT_EQ(p->width, 40);
     EXPECT_EQ(Pixels(p->bitmap), original);
 }
@@ -172,7 +172,7 @@ TEST_F(BGPics, DisplayResizeScalesTheShownPicture) {
               kOk);
     // The brush drew on the display, not on the picture; the picture scales.
     ASSERT_EQ(OnScriptThread([](ScriptState* s) { return ResizeDisplay(s, 320, 60, false, 0); }), kOk);
-    const BGPic* p = PeekBGPic(2);
+    const BGPic* p = FindBGPic(2);
     EXPECT_EQ(p->width, 320);
     EXPECT_EQ(p->unscaledWidth, 160);
     EXPECT_EQ(FramePixel(10, 10), 0u);
@@ -182,7 +182,7 @@ TEST_F(BGPics, TexturedPictureTilesTheBrush) {
     ASSERT_EQ(Run("CreateBrush(1, 30, 30, $00FF00)\nCreateBrush(2, 1, 1, $FF0000)\nSelectBrush(1)\n"
                   "DisplayBrush(2, 0, 0)\nEndSelect()\nCreateTexturedBGPic(3, 1, 100, 100)"),
               kOk);
-    const BGPic* p = PeekBGPic(3);
+    const BGPic* p = FindBGPic(3);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(BitmapRow(*p->bitmap, 90)[90], 0xFF0000u);
     EXPECT_EQ(BitmapRow(*p->bitmap, 99)[99], 0x00FF00u);
@@ -192,9 +192,9 @@ TEST_F(BGPics, TexturedPictureTilesTheBrush) {
 TEST_F(BGPics, PicturesAndBrushesConvertBothWays) {
     ASSERT_EQ(Run("CreateGradientBGPic(2, 0, $000000, $FF0000, 10, 10)\nBGPicToBrush(2, 4)\nBrushToBGPic(4, 5)"),
               kOk);
-    EXPECT_EQ(Pixels(PeekBrush(4)->bitmap), Pixels(PeekBGPic(2)->bitmap));
-    EXPECT_EQ(Pixels(PeekBGPic(5)->bitmap), Pixels(PeekBGPic(2)->bitmap));
-    EXPECT_EQ(PeekBGPic(5)->transparentColour, -1);
+    EXPECT_EQ(Pixels(FindBrush(4)->bitmap), Pixels(FindBGPic(2)->bitmap));
+    EXPECT_EQ(Pixels(FindBGPic(5)->bitmap), Pixels(FindBGPic(2)->bitmap));
+    EXPECT_EQ(FindBGPic(5)->transparentColour, -1);
 }
 
 }  // namespace

@@ -22,27 +22,27 @@ TEST_F(BrushTransforms, ScaleTakesPixelsPercentagesAndTheAspectRatio) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Run(std::string("CreateBrush(1, 40, 20, $808080)\nScaleBrush(1, ") + c.args + ")"), kOk) << c.args;
-        const Brush* b = PeekBrush(1);
+        const Brush* b = FindBrush(1);
         EXPECT_EQ(b->width, c.w) << c.args;
         EXPECT_EQ(b->height, c.h) << c.args;
         EXPECT_EQ(b->bitmap->width, c.w) << c.args;
     }
-    EXPECT_EQ(Run("ScaleBrush(1, #KEEPASPRAT, #KEEPASPRAT)"), 1055);
-    EXPECT_EQ(Run("ScaleBrush(1, 0, 10)"), 1217);
-    EXPECT_EQ(Run("ScaleBrush(1, \"x%\", 10)"), 1183);
+    EXPECT_EQ(Run("ScaleBrush(1, #KEEPASPRAT, #KEEPASPRAT)"), kErrWrongUsage);
+    EXPECT_EQ(Run("ScaleBrush(1, 0, 10)"), kErrSizeNotPositive);
+    EXPECT_EQ(Run("ScaleBrush(1, \"x%\", 10)"), kErrPercentFormat);
 }
 
 TEST_F(BrushTransforms, RotateGivesTheTurnedSizeAndAMaskWithTransparentCorners) {
     ASSERT_EQ(Run("CreateBrush(1, 10, 10, $FFFFFF)\nRotateBrush(1, 45)"), kOk);
-    const Brush* b = PeekBrush(1);
+    const Brush* b = FindBrush(1);
     EXPECT_EQ(b->width, 16);
     EXPECT_EQ(b->height, 16);
     ASSERT_NE(b->mask, nullptr);
     EXPECT_FALSE(MaskBit(*b->mask, 0, 0));
     EXPECT_TRUE(MaskBit(*b->mask, 8, 8));
     ASSERT_EQ(Run("RotateBrush(1, 0, 0.5, 2)"), kOk);
-    EXPECT_EQ(PeekBrush(1)->width, 8);
-    EXPECT_EQ(PeekBrush(1)->height, 32);
+    EXPECT_EQ(FindBrush(1)->width, 8);
+    EXPECT_EQ(FindBrush(1)->height, 32);
 }
 
 TEST_F(BrushTransforms, ColourOperationsOnTheBrushPixels) {
@@ -63,12 +63,12 @@ TEST_F(BrushTransforms, ColourOperationsOnTheBrushPixels) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Run(c.script), kOk) << c.script;
-        EXPECT_EQ(BitmapRow(*PeekBrush(1)->bitmap, 0)[0] & 0xFFFFFF, c.pixel) << c.script;
+        EXPECT_EQ(BitmapRow(*FindBrush(1)->bitmap, 0)[0] & 0xFFFFFF, c.pixel) << c.script;
         FreeAllBrushes();
     }
     // MixBrush works over the smaller size only.
     ASSERT_EQ(Run("CreateBrush(1, 2, 2, $000000)\nCreateBrush(2, 1, 1, $FFFFFF)\nMixBrush(1, 2, 255)"), kOk);
-    EXPECT_EQ(BitmapRow(*PeekBrush(1)->bitmap, 1)[1] & 0xFFFFFF, 0u);
+    EXPECT_EQ(BitmapRow(*FindBrush(1)->bitmap, 1)[1] & 0xFFFFFF, 0u);
 }
 
 TEST_F(BrushTransforms, BadTablesAndMissingMasksAreRefused) {
@@ -76,14 +76,14 @@ TEST_F(BrushTransforms, BadTablesAndMissingMasksAreRefused) {
         const char* script;
         ErrorCode code;
     } cases[] = {
-        {"CreateBrush(1, 2, 2)\nReplaceColors(1, {$FF0000})", 1055},
-        {"CreateBrush(1, 2, 2)\nReplaceColors(1, {\"red\", 1})", 1188},
-        {"ReplaceColors(4, {1, 2})", 1173},
-        {"CreateBrush(1, 2, 2)\nInvertMask(1)", 1055},
-        {"CreateBrush(1, 2, 2)\nInvertAlphaChannel(1)", 1055},
-        {"CreateBrush(1, 2, 2)\nMixBrush(1, 7, 10)", 1173},
-        {"CreateBrush(1, 2, 2)\nFloodFill(1, -1, 0, 0, 0)", 1153},
-        {"CreateBrush(1, 2, 2)\nFloodFill(1, 2, 0, 0, 0)", 1216},
+        {"CreateBrush(1, 2, 2)\nReplaceColors(1, {$FF0000})", kErrWrongUsage},
+        {"CreateBrush(1, 2, 2)\nReplaceColors(1, {\"red\", 1})", kErrNumberFieldExpected},
+        {"ReplaceColors(4, {1, 2})", kErrBrushNotFound},
+        {"CreateBrush(1, 2, 2)\nInvertMask(1)", kErrWrongUsage},
+        {"CreateBrush(1, 2, 2)\nInvertAlphaChannel(1)", kErrWrongUsage},
+        {"CreateBrush(1, 2, 2)\nMixBrush(1, 7, 10)", kErrBrushNotFound},
+        {"CreateBrush(1, 2, 2)\nFloodFill(1, -1, 0, 0, 0)", kErrNegativeCoords},
+        {"CreateBrush(1, 2, 2)\nFloodFill(1, 2, 0, 0, 0)", kErrCoordsRange},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.script), c.code) << c.script;
@@ -97,7 +97,7 @@ TEST_F(BrushTransforms, InvertMaskTwiceRestoresIt) {
     ASSERT_EQ(Run("CreateBrush(1, 9, 3, $000000)\nCreateBrush(2, 3, 3, $FFFFFF)\nSelectBrush(1)\n"
                   "DisplayBrush(2, 2, 0)\nEndSelect()\nSetBrushTransparency(1, 0)\nInvertMask(1)"),
               kOk);
-    const Brush* b = PeekBrush(1);
+    const Brush* b = FindBrush(1);
     EXPECT_TRUE(MaskBit(*b->mask, 0, 0));
     EXPECT_FALSE(MaskBit(*b->mask, 2, 0));
     ASSERT_EQ(Run("InvertMask(1)"), kOk);
@@ -117,10 +117,10 @@ TEST_F(BrushTransforms, TheSelectedBrushCannotBeChanged) {
     ASSERT_EQ(Run("CreateBrush(1, 8, 8, $FF0000)\nCreateBrush(2, 8, 8)"), kOk);
     for (const char* mode : {"SelectBrush", "SelectMask", "SelectAlphaChannel"})
         for (const char* c : commands) {
-            EXPECT_EQ(Run(std::string(mode) + "(1)\n" + c), 1148) << mode << " " << c;
+            EXPECT_EQ(Run(std::string(mode) + "(1)\n" + c), kErrActiveBrush) << mode << " " << c;
             ASSERT_EQ(Run("EndSelect()"), kOk);
         }
-    EXPECT_EQ(PeekBrush(1)->width, 8);
+    EXPECT_EQ(FindBrush(1)->width, 8);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(DrawTargets, SelectedBrushReceivesTheDrawingAndEndSelectReturnsToTheDispl
     ASSERT_EQ(Run("CreateBrush(1, 10, 10, $000000)\nCreateBrush(2, 4, 4, $FF0000)\n"
                   "SelectBrush(1)\nDisplayBrush(2, #RIGHT, 0)\nEndSelect()\nDisplayBrush(2, 0, 0)"),
               kOk);
-    const Brush* b = PeekBrush(1);
+    const Brush* b = FindBrush(1);
     // Resolved against the selected brush: x = 10 - 4.
     EXPECT_EQ(BitmapRow(*b->bitmap, 0)[6], 0xFF0000u);
     EXPECT_EQ(BitmapRow(*b->bitmap, 0)[5], 0u);
@@ -65,15 +65,15 @@ TEST_F(DrawTargets, SelectedBrushReceivesTheDrawingAndEndSelectReturnsToTheDispl
 
 TEST_F(DrawTargets, SelectMaskMakesTheMaskOnlyWhenSomethingIsDrawn) {
     ASSERT_EQ(Run("CreateBrush(1, 10, 10)\nSelectMask(1)\nEndSelect()"), kOk);
-    EXPECT_EQ(PeekBrush(1)->mask, nullptr);
-    EXPECT_EQ(PeekBrush(1)->transparentColour, kSelectMaskColour);
+    EXPECT_EQ(FindBrush(1)->mask, nullptr);
+    EXPECT_EQ(FindBrush(1)->transparentColour, kSelectMaskColour);
 }
 
 TEST_F(DrawTargets, MaskModeDecidesWhetherDrawingSetsOrClearsBits) {
     ASSERT_EQ(Run("CreateBrush(1, 10, 10)\nCreateBrush(2, 3, 3)\nSetMaskMode(#MASKINVISIBLE)\n"
                   "SelectMask(1)\nDisplayBrush(2, 2, 2)\nEndSelect()"),
               kOk);
-    const Mask* m = PeekBrush(1)->mask;
+    const Mask* m = FindBrush(1)->mask;
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(MaskBit(*m, 0, 0));  // a new mask starts all visible
     EXPECT_FALSE(MaskBit(*m, 2, 2));
@@ -89,20 +89,20 @@ TEST_F(DrawTargets, AlphaIntensityIsWrittenIntoTheSelectedAlphaChannel) {
                   "SelectAlphaChannel(1)\nDisplayBrush(2, 0, 0)\nSetAlphaIntensity(#VANILLACOPY)\n"
                   "DisplayBrush(2, 4, 4)\nEndSelect()"),
               kOk);
-    const AlphaChannel* a = PeekBrush(1)->alpha;
+    const AlphaChannel* a = FindBrush(1)->alpha;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->data[0], 127);
     EXPECT_EQ(a->data[3], 255);                     // untouched: the new channel is opaque
     EXPECT_EQ(a->data[5 * a->bytesPerRow + 5], 255);  // an opaque picture with VANILLACOPY changes nothing
-    EXPECT_EQ(PeekBrush(1)->mask, nullptr);
+    EXPECT_EQ(FindBrush(1)->mask, nullptr);
 }
 
 TEST_F(DrawTargets, SetAlphaIntensityRange) {
     EXPECT_EQ(Run("SetAlphaIntensity(-1)"), kOk);
     EXPECT_EQ(CurrentRenderTarget().alphaIntensity, kVanillaCopy);
-    EXPECT_EQ(Run("SetAlphaIntensity(256)"), 1055);
-    EXPECT_EQ(Run("SetAlphaIntensity(-2)"), 1055);
-    EXPECT_EQ(Run("SetAlphaIntensity(\"101%\")"), 1183);
+    EXPECT_EQ(Run("SetAlphaIntensity(256)"), kErrWrongUsage);
+    EXPECT_EQ(Run("SetAlphaIntensity(-2)"), kErrWrongUsage);
+    EXPECT_EQ(Run("SetAlphaIntensity(\"101%\")"), kErrPercentFormat);
 }
 
 TEST_F(DrawTargets, SelectionErrors) {
@@ -110,15 +110,15 @@ TEST_F(DrawTargets, SelectionErrors) {
         const char* script;
         ErrorCode code;
     } cases[] = {
-        {"SelectBrush(3)", 1173},
-        {"SelectBGPic(1)", 1078},  // layers are off
-        {"BeginDoubleBuffer()\nBeginDoubleBuffer()", 1228},
-        {"BeginDoubleBuffer()\nEndSelect()", 1055},
-        {"Flip()", 1243},
-        {"EndDoubleBuffer()", 1243},
-        {"CreateBrush(1, 2, 2)\nSelectBrush(1)\nBeginDoubleBuffer()", 1082},
-        {"CreateBrush(1, 2, 2)\nSelectMask(1)\nBeginDoubleBuffer()", 1146},
-        {"CreateBrush(1, 2, 2)\nSelectAlphaChannel(1)\nBeginDoubleBuffer()", 1166},
+        {"SelectBrush(3)", kErrBrushNotFound},
+        {"SelectBGPic(1)", kErrLayersRequired},  // layers are off
+        {"BeginDoubleBuffer()\nBeginDoubleBuffer()", kErrEndDoubleBufferFirst},
+        {"BeginDoubleBuffer()\nEndSelect()", kErrWrongUsage},
+        {"Flip()", kErrNotDoubleBuffering},
+        {"EndDoubleBuffer()", kErrNotDoubleBuffering},
+        {"CreateBrush(1, 2, 2)\nSelectBrush(1)\nBeginDoubleBuffer()", kErrSelectBrushActive},
+        {"CreateBrush(1, 2, 2)\nSelectMask(1)\nBeginDoubleBuffer()", kErrSelectMaskActive},
+        {"CreateBrush(1, 2, 2)\nSelectAlphaChannel(1)\nBeginDoubleBuffer()", kErrSelectAlphaChannelActive},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.script), c.code) << c.script;
@@ -138,7 +138,7 @@ TEST_F(DrawTargets, DoubleBufferShowsOnlyFlippedFrames) {
                   "DisplayBrush(1, 20, 0)\nFlip()"),
               kOk);
     EXPECT_EQ(FramePixel(20, 0), 0x00FF00u);
-    EXPECT_EQ(BitmapRow(*PeekBrush(2)->bitmap, 0)[0], 0x00FF00u);
+    EXPECT_EQ(BitmapRow(*FindBrush(2)->bitmap, 0)[0], 0x00FF00u);
     ASSERT_EQ(Run("EndDoubleBuffer()\nDisplayBrush(1, 40, 0)"), kOk);
     EXPECT_EQ(FramePixel(40, 0), 0x00FF00u);
     EXPECT_EQ(FramePixel(20, 0), 0x00FF00u);  // the last flipped frame stays
@@ -154,7 +154,7 @@ TEST_F(DrawTargets, DisplayBGPicEndsDoubleBufferingAndSelections) {
     EXPECT_FALSE(Targets().doubleBufferSuspended);
     EXPECT_EQ(FramePixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(FramePixel(4, 0), 0x0000FFu);
-    EXPECT_EQ(Run("EndDoubleBuffer()"), 1243);
+    EXPECT_EQ(Run("EndDoubleBuffer()"), kErrNotDoubleBuffering);
 }
 
 TEST_F(DrawTargets, MaskModeAndAlphaIntensityAreOnTheAttributeBus) {

@@ -36,9 +36,9 @@ TEST_F(ImageCache, PreloadedLoadsShareOneDecodeAndGetBitmapsWhenTheDisplayOpens)
               kOk);
     EXPECT_EQ(Run("LoadBrush(4, \"x\", {cachedload = \"missing\"})"), kErrGfxCache);
     SetAttributes(L, {{kAttrPreloading, 0}});
-    const Brush* first = PeekBrush(1);
-    const Brush* second = PeekBrush(2);
-    const Brush* third = PeekBrush(3);
+    const Brush* first = FindBrush(1);
+    const Brush* second = FindBrush(2);
+    const Brush* third = FindBrush(3);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->bitmap, nullptr);
     EXPECT_NE(first->preloadPixels, nullptr);

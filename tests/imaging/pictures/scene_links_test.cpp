@@ -112,10 +112,10 @@ TEST_F(SceneLinks, ChangedOrFreedObjectsDetachTheirLayersFirst) {
 }
 
 TEST_F(SceneLinks, EnabledLayersRefuseDoubleBufferingAndLetLayersBeLookedFor) {
-    EXPECT_EQ(Run("BeginDoubleBuffer()"), 1161);
-    EXPECT_EQ(Run("ConvertToBrush(#LAYER, 1, 5)"), 1081);
-    EXPECT_EQ(Run("GetBrushLink(5, #LAYER, \"back\")"), 1081);
-    EXPECT_EQ(Run("SelectBGPic(7)"), 1176);
+    EXPECT_EQ(Run("BeginDoubleBuffer()"), kErrLayersMustBeOff);
+    EXPECT_EQ(Run("ConvertToBrush(#LAYER, 1, 5)"), kErrLayerRange);
+    EXPECT_EQ(Run("GetBrushLink(5, #LAYER, \"back\")"), kErrLayerRange);
+    EXPECT_EQ(Run("SelectBGPic(7)"), kErrBGPicNotFound);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ TEST(FitSize, SizeRule) {
         {3, 2, kKeepAspectRatio, 3, kOk, 5, 3},        // 4.5 rounds up
         {2, 3, kKeepAspectRatio, 5, kOk, 3, 5},        // 3.33 rounds down
         {1, 1000, kKeepAspectRatio, 1, kOk, 1, 1},     // never below 1
-        {640, 480, kKeepAspectRatio, kKeepAspectRatio, 1055, 0, 0},
-        {640, 480, 0, 10, 1217, 0, 0},
-        {640, 480, 10, -1, 1217, 0, 0},
-        {640, 480, 0, kKeepAspectRatio, 1217, 0, 0},   // the size check comes first
+        {640, 480, kKeepAspectRatio, kKeepAspectRatio, kErrWrongUsage, 0, 0},
+        {640, 480, 0, 10, kErrSizeNotPositive, 0, 0},
+        {640, 480, 10, -1, kErrSizeNotPositive, 0, 0},
+        {640, 480, 0, kKeepAspectRatio, kErrSizeNotPositive, 0, 0},   // the size check comes first
     };
     for (const Case& c : cases) {
         int32_t w = 0, h = 0;
@@ -60,8 +60,8 @@ TEST(ApplyScaleBrush, ErrorsLeaveTheBrushAlone) {
     struct Case { int32_t w, h; ErrorCode expected; };
     const Case cases[] = {
         {4, 4, kOk},  // the same size
-        {kKeepAspectRatio, kKeepAspectRatio, 1055},
-        {0, 4, 1217},
+        {kKeepAspectRatio, kKeepAspectRatio, kErrWrongUsage},
+        {0, 4, kErrSizeNotPositive},
         {536870000, 2000000000, kErrOutOfMemory},
     };
     for (const Case& c : cases) {
@@ -109,7 +109,7 @@ TEST(ApplyRotateBrush, KeepsAlphaAndRefusesBadNumbers) {
 
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case { double angle, sx, sy; ErrorCode expected; };
-    const Case cases[] = {{nan, 1, 1, 1055}, {inf, 1, 1, 1055}, {30, nan, 1, 1055}, {30, 1, inf, 1055},
+    const Case cases[] = {{nan, 1, 1, kErrWrongUsage}, {inf, 1, 1, kErrWrongUsage}, {30, nan, 1, kErrWrongUsage}, {30, 1, inf, kErrWrongUsage},
                           {30, 1e9, 1e9, kErrOutOfMemory}, {0, 1e9, 1e9, kErrOutOfMemory}};
     for (const Case& c : cases) {
         const BrushPicture before = pic.p;
@@ -145,29 +145,29 @@ TEST(BrushTransformCalls, PixelCommandsNeedABitmap) {
     OwnedPicture none;
     OwnedPicture source(test::SolidBitmap(1, 1, 0));
     const ColourPair pair{1, 2};
-    EXPECT_EQ(ApplyScaleBrush(none.p, 2, 2, false), 1151);
-    EXPECT_EQ(ApplyRotateBrush(none.p, 30, 1, 1, false), 1151);
-    EXPECT_EQ(ApplyTintBrush(none.p, 0, 10), 1151);
-    EXPECT_EQ(ApplyBrushToGray(none.p), 1151);
-    EXPECT_EQ(ApplyInvertBrush(none.p), 1151);
-    EXPECT_EQ(ApplyFlipBrush(none.p, true), 1151);
-    EXPECT_EQ(ApplyMixBrush(none.p, source.p, 10), 1151);
-    EXPECT_EQ(ApplyMixBrush(source.p, none.p, 10), 1151);
-    EXPECT_EQ(ApplyReplaceColors(none.p, {&pair, 1}), 1151);
-    EXPECT_EQ(ApplyFloodFill(none.p, 0, 0, 0, 1), 1151);
+    EXPECT_EQ(ApplyScaleBrush(none.p, 2, 2, false), kErrCannotLock);
+    EXPECT_EQ(ApplyRotateBrush(none.p, 30, 1, 1, false), kErrCannotLock);
+    EXPECT_EQ(ApplyTintBrush(none.p, 0, 10), kErrCannotLock);
+    EXPECT_EQ(ApplyBrushToGray(none.p), kErrCannotLock);
+    EXPECT_EQ(ApplyInvertBrush(none.p), kErrCannotLock);
+    EXPECT_EQ(ApplyFlipBrush(none.p, true), kErrCannotLock);
+    EXPECT_EQ(ApplyMixBrush(none.p, source.p, 10), kErrCannotLock);
+    EXPECT_EQ(ApplyMixBrush(source.p, none.p, 10), kErrCannotLock);
+    EXPECT_EQ(ApplyReplaceColors(none.p, {&pair, 1}), kErrCannotLock);
+    EXPECT_EQ(ApplyFloodFill(none.p, 0, 0, 0, 1), kErrCannotLock);
 }
 
 TEST(BrushTransformCalls, MaskAndAlphaInversion) {
     OwnedPicture plain(test::SolidBitmap(3, 1, 0));
-    EXPECT_EQ(ApplyInvertMask(plain.p), 1055);
-    EXPECT_EQ(ApplyInvertAlphaChannel(plain.p), 1055);
+    EXPECT_EQ(ApplyInvertMask(plain.p), kErrWrongUsage);
+    EXPECT_EQ(ApplyInvertAlphaChannel(plain.p), kErrWrongUsage);
 
     OwnedPicture masked(test::SolidBitmap(3, 1, 0), test::MaskFromRows({"#.#"}));
     ASSERT_EQ(ApplyInvertMask(masked.p), kOk);
     EXPECT_EQ(test::RowsOf(*masked.p.mask), std::vector<std::string>{".#."});
     ASSERT_EQ(ApplyInvertMask(masked.p), kOk);
     EXPECT_EQ(test::RowsOf(*masked.p.mask), std::vector<std::string>{"#.#"});
-    EXPECT_EQ(ApplyInvertAlphaChannel(masked.p), 1055);
+    EXPECT_EQ(ApplyInvertAlphaChannel(masked.p), kErrWrongUsage);
 
     OwnedPicture blended(test::SolidBitmap(3, 1, 0), nullptr, test::AlphaFromBytes(3, 1, {0, 100, 255}));
     ASSERT_EQ(ApplyInvertAlphaChannel(blended.p), kOk);

@@ -33,7 +33,7 @@ TEST(TintBitmap, OnlyTheRectangleInsideThePicture) {
     ASSERT_EQ(TintBitmap(b.get(), 2, -1, 10, 2, 0xFFFFFF, 255), kOk);
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Px(*b, x, y), x >= 2 && y == 0 ? 0xFEFEFEu : 0u) << x << "," << y;
-    EXPECT_EQ(TintBitmap(nullptr, 0, 0, 1, 1, 0, 1), 1151);
+    EXPECT_EQ(TintBitmap(nullptr, 0, 0, 1, 1, 0, 1), kErrCannotLock);
 }
 
 TEST(TintBitmap, OtherDepthsBlendTheirOwnChannels) {
@@ -138,7 +138,7 @@ TEST(ReplaceBitmapColours, ManyPairsAndOtherDepths) {
     const ColourPair pair{0xFF0000, 0x0000FF};
     ASSERT_EQ(ReplaceBitmapColours(w.get(), {&pair, 1}), kOk);
     EXPECT_EQ(test::Raw(*w, 1, 0), ColorToPixel(0x0000FF, kRGB565));
-    EXPECT_EQ(ReplaceBitmapColours(nullptr, {&pair, 1}), 1151);
+    EXPECT_EQ(ReplaceBitmapColours(nullptr, {&pair, 1}), kErrCannotLock);
 }
 
 }  // namespace

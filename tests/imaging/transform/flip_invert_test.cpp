@@ -49,7 +49,7 @@ TEST(FlipRecords, PixelsOfEveryDepthStayWhole) {
         EXPECT_EQ(test::Raw(*b, 0, 1), (0x0A0B0C + 2) & keep);
         EXPECT_EQ(test::Raw(*b, 0, 0), 0x1236u);
     }
-    EXPECT_EQ(FlipBitmap(nullptr, true), 1151);
+    EXPECT_EQ(FlipBitmap(nullptr, true), kErrCannotLock);
 }
 
 TEST(InvertRecords, MaskTwiceIsTheMask) {

@@ -84,11 +84,11 @@ TEST(FloodFillBitmap, StartPositionsOfTheBrushCommand) {
     const Case cases[] = {
         {kPosRight, kPosBottom, kOk, 3, 2},      // resolved against the brush for a 1 x 1 object
         {kPosCenter, kPosTop + 1, kOk, 1, 1},
-        {-1, 0, 1153, -1, -1},
-        {0, kPosTop - 1, 1153, -1, -1},
-        {4, 0, 1216, -1, -1},
-        {kPosRight + 1, 0, 1216, -1, -1},
-        {0, 3, 1216, -1, -1},
+        {-1, 0, kErrNegativeCoords, -1, -1},
+        {0, kPosTop - 1, kErrNegativeCoords, -1, -1},
+        {4, 0, kErrCoordsRange, -1, -1},
+        {kPosRight + 1, 0, kErrCoordsRange, -1, -1},
+        {0, 3, kErrCoordsRange, -1, -1},
     };
     for (const Case& c : cases) {
         // Single pixels walled in: only the start pixel can change.
@@ -100,7 +100,7 @@ TEST(FloodFillBitmap, StartPositionsOfTheBrushCommand) {
                 else EXPECT_NE(BitmapRow(*pic.p.bitmap, y)[x], kFill) << x << "," << y;
     }
     test::OwnedPicture empty;
-    EXPECT_EQ(ApplyFloodFill(empty.p, 0, 0, kBorder, kFill), 1151);
+    EXPECT_EQ(ApplyFloodFill(empty.p, 0, 0, kBorder, kFill), kErrCannotLock);
 }
 
 // Without fill-coloured pixels beforehand the fill is the 4-connected area

@@ -155,9 +155,9 @@ TEST(RotateBitmap, RefusalsAndMemory) {
     BitmapPtr src = test::SolidBitmap(10, 10, 0);
     test::MaskPtr small = test::MaskFromRows({"##", "##"});
     OwnedScaled out;
-    EXPECT_EQ(RotateBitmap(nullptr, nullptr, nullptr, 1, 1, false, &out.s), 1151);
-    EXPECT_EQ(RotateBitmap(src.get(), small.get(), nullptr, 1, 1, false, &out.s), 1151);  // mask smaller than the picture
-    EXPECT_EQ(RotateBitmap(src.get(), nullptr, nullptr, std::numeric_limits<double>::quiet_NaN(), 1, false, &out.s), 1151);
+    EXPECT_EQ(RotateBitmap(nullptr, nullptr, nullptr, 1, 1, false, &out.s), kErrCannotLock);
+    EXPECT_EQ(RotateBitmap(src.get(), small.get(), nullptr, 1, 1, false, &out.s), kErrCannotLock);  // mask smaller than the picture
+    EXPECT_EQ(RotateBitmap(src.get(), nullptr, nullptr, std::numeric_limits<double>::quiet_NaN(), 1, false, &out.s), kErrCannotLock);
     EXPECT_EQ(RotateBitmap(src.get(), nullptr, nullptr, 1, 1e9, false, &out.s), kErrOutOfMemory);
     EXPECT_EQ(out.s.bitmap, nullptr);
     EXPECT_EQ(out.s.mask, nullptr);

@@ -192,12 +192,12 @@ TEST(ScaleBitmap, RefusesWhatItCannotScale) {
     oddDepth.bytesPerPixel = 1;
     struct Case { const char* what; const Bitmap* src; int32_t sx, sw; Bitmap* dst; int32_t dw; ErrorCode expected; };
     const Case cases[] = {
-        {"null source", nullptr, 0, 4, nullptr, 4, 1151},
-        {"no pixels", &noPixels, 0, 4, nullptr, 4, 1151},
-        {"depth 1", &oddDepth, 0, 4, nullptr, 4, 1151},
-        {"destination of another depth", src.get(), 0, 4, other.get(), 4, 1151},
-        {"rectangle right of the source", src.get(), 4, 2, nullptr, 4, 1055},
-        {"rectangle left of the source", src.get(), -3, 3, nullptr, 4, 1055},
+        {"null source", nullptr, 0, 4, nullptr, 4, kErrCannotLock},
+        {"no pixels", &noPixels, 0, 4, nullptr, 4, kErrCannotLock},
+        {"depth 1", &oddDepth, 0, 4, nullptr, 4, kErrCannotLock},
+        {"destination of another depth", src.get(), 0, 4, other.get(), 4, kErrCannotLock},
+        {"rectangle right of the source", src.get(), 4, 2, nullptr, 4, kErrWrongUsage},
+        {"rectangle left of the source", src.get(), -3, 3, nullptr, 4, kErrWrongUsage},
         {"zero width", src.get(), 0, 4, nullptr, 0, kOk},
         {"negative width", src.get(), 0, 4, nullptr, -5, kOk},
         {"more than memory holds", src.get(), 0, 4, nullptr, 536870000, kErrOutOfMemory},
