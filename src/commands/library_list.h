@@ -9,7 +9,7 @@
 namespace kal {
 
 struct LibraryDescriptor;
-// A library's open routine: may allocate its own buffers (1000 on failure),
+// A library's open routine: may allocate its own buffers (kErrOutOfMemory on failure),
 // then registers its commands and constants; returns 0 or a code.
 using LibraryOpenFn = ErrorCode (*)(ScriptState* L, const LibraryDescriptor& library);
 

@@ -43,7 +43,7 @@ struct EventQueue {
     EventRecord records[kEventQueueSize];
 };
 
-// Allocated by the driver's start-up (error 1000); registers FreeEventQueue
+// Allocated by the driver's start-up (error kErrOutOfMemory); registers FreeEventQueue
 // for the event queue's shutdown stage.
 ErrorCode AllocateEventQueue();
 void FreeEventQueue();

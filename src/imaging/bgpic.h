@@ -39,23 +39,23 @@ struct BGPic {
 // NotFoundError(kErrBGPicNotFound, id)).
 BGPic* FindBGPic(int32_t id);
 // Appends a record that takes ownership of the given pixels, bitmap and
-// mask. 1055 for the reserved number, 1000 when memory runs out.
+// mask. kErrWrongUsage for the reserved number, kErrOutOfMemory when memory runs out.
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
                         Bitmap* bitmap, int32_t transparentColour, Mask* mask);
 // A new picture filled with colour (0xRRGGBB), without transparency;
 // frees an existing picture with that number first.
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour);
 // Frees the picture (its layers are detached first). The displayed picture
-// is not freed but renumbered kReservedBGPicId and stays displayed (1055
+// is not freed but renumbered kReservedBGPicId and stays displayed (kErrWrongUsage
 // when it already carries that number); ShowBGPic frees it later. A picture
-// selected with SelectBGPic ends the selection first. 1176 when missing.
+// selected with SelectBGPic ends the selection first. kErrBGPicNotFound when missing.
 ErrorCode FreeBGPicById(int32_t id);
 void FreeAllBGPics();
 
 // Scales the picture to width x height (pixels) from its unscaled copy
 // (kept by the first scaling, so repeated scalings never scale a scaled
 // copy) with ScaleBitmap, interpolating when smooth is non-zero. The same
-// size does nothing; 1217 for a size <= 0; 1000 leaves the picture
+// size does nothing; kErrSizeNotPositive for a size <= 0; kErrOutOfMemory leaves the picture
 // unchanged. Layers showing parts of the picture are detached first.
 ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth);
 

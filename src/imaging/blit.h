@@ -34,7 +34,7 @@ void BltAlphaBitmap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int3
                     int32_t dy, int32_t w, int32_t h, const AlphaChannel* alpha);
 // Blends src over dst at a fixed level (255 = the source), through the
 // source's mask when given, or through srcAlpha (alphaW x alphaH) scaled by
-// the level. 1000 when the scaled alpha cannot be made.
+// the level. kErrOutOfMemory when the scaled alpha cannot be made.
 ErrorCode BltBlend(Bitmap* dst, const Bitmap* src, const Mask* srcMask, int32_t dx, int32_t dy,
                    int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t level,
                    const AlphaChannel* srcAlpha, int32_t alphaW, int32_t alphaH);
@@ -97,7 +97,7 @@ void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t level, int32_t w, int3
 // New zeroed mask of w x h: bit 0 where the pixel equals ColorToPixel(rgb).
 Mask* MaskFromColor(const Bitmap* bitmap, int32_t w, int32_t h, uint32_t rgb);
 // New bitmap (and mask when colour != -1, bit 0 where the word equals
-// colour) from a packed w x h array. 1000 with nothing allocated on failure.
+// colour) from a packed w x h array. kErrOutOfMemory with nothing allocated on failure.
 ErrorCode BitmapFromPixels(const uint32_t* argb, int32_t colour, int32_t w, int32_t h,
                            Bitmap** outBitmap, Mask** outMask);
 // New packed copy (freed with FreeMem) of the top-left w x h, or null.

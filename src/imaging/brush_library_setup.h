@@ -8,7 +8,7 @@
 
 namespace kal {
 
-// Safe to call more than once; 1000 when a handler cannot be registered.
+// Safe to call more than once; kErrOutOfMemory when a handler cannot be registered.
 ErrorCode SetUpPictureLibraries();
 
 }  // namespace kal

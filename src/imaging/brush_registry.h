@@ -36,7 +36,7 @@ bool FitsPictureLimit(double width, double height);
 // The brush with number id, or null (a caller reporting the miss returns
 // NotFoundError(kErrBrushNotFound, id)).
 Brush* FindBrush(int32_t id);
-// Appends a record that owns what it is given. 1000 when the record
+// Appends a record that owns what it is given. kErrOutOfMemory when the record
 // cannot be allocated (the caller still owns and frees what it passed).
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,
                         int32_t transparentColour, Mask* mask, AlphaChannel* alpha);
@@ -44,11 +44,11 @@ ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* pre
 ErrorCode FreeBrushById(int32_t id);
 void FreeAllBrushes();
 
-// The rule of every command that changes or frees a brush: 1148 for the
-// selected brush, 1173 when missing, then the layers showing it detach.
+// The rule of every command that changes or frees a brush: kErrActiveBrush for the
+// selected brush, kErrBrushNotFound when missing, then the layers showing it detach.
 ErrorCode CheckBrushModify(int32_t id, Brush** brush);
 
-// Copies of a picture's records (mask and alpha when given); 1000 with
+// Copies of a picture's records (mask and alpha when given); kErrOutOfMemory with
 // nothing left allocated.
 struct PictureCopy {
     Bitmap* bitmap = nullptr;

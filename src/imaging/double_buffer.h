@@ -9,12 +9,14 @@
 
 namespace kal {
 
-// 1056, 1228, 1082, 1146, 1166 by render state; 1161 with layers, 1223
-// with sprites, 1229 for a transparent display; 1000.
+// By render state kErrSelectBGPicActive, kErrEndDoubleBufferFirst,
+// kErrSelectBrushActive, kErrSelectMaskActive, kErrSelectAlphaChannelActive;
+// kErrLayersMustBeOff with layers, kErrRemoveSprites with sprites,
+// kErrDoubleBufferTransparent for a transparent display; kErrOutOfMemory.
 ErrorCode BeginDoubleBuffer();
-// 1243 when not active.
+// kErrNotDoubleBuffering when not active.
 ErrorCode EndDoubleBuffer();
-// 1243 when not active. Shows the back buffer (scaled to the display when
+// kErrNotDoubleBuffering when not active. Shows the back buffer (scaled to the display when
 // the sizes differ) and waits for the frame limit.
 ErrorCode Flip();
 // The display changed size: a new black front buffer of w x h, shown.

@@ -10,10 +10,10 @@
 namespace kal {
 
 // SelectBrush, SelectMask and SelectAlphaChannel (state = the render state
-// to enter). 1173 for a missing brush, 1000 when its target record cannot
+// to enter). kErrBrushNotFound for a missing brush, kErrOutOfMemory when its target record cannot
 // be made.
 ErrorCode SelectBrushTarget(int32_t state, int32_t id);
-// SelectBGPic: 1078 with layers off, 1176 for a missing picture.
+// SelectBGPic: kErrLayersRequired with layers off, kErrBGPicNotFound for a missing picture.
 ErrorCode SelectBGPicTarget(int32_t id);
 // EndSelect's body: back to the suspended double buffer or the display,
 // with the display's text cursor, margins and layers switch restored.

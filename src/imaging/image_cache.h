@@ -13,7 +13,7 @@
 namespace kal {
 
 // Appends an entry with copies of the packed pixels (width x height words)
-// and of alpha (when given). 1000 with nothing appended when a copy fails.
+// and of alpha (when given). kErrOutOfMemory with nothing appended when a copy fails.
 ErrorCode ImageCacheStore(const char* name, int32_t width, int32_t height, const uint32_t* pixels,
                           const AlphaChannel* alpha);
 
@@ -23,8 +23,8 @@ struct CachedImage {
     AlphaChannel* alpha = nullptr;   // only when asked for
 };
 // Fresh copies from the first entry whose name matches without regard to
-// case. 1245 when there is no entry, or wantAlpha and the entry has none;
-// 1000 when a copy cannot be made.
+// case. kErrGfxCache when there is no entry, or wantAlpha and the entry has none;
+// kErrOutOfMemory when a copy cannot be made.
 ErrorCode ImageCacheLoad(const char* name, bool wantAlpha, CachedImage* out);
 
 // Frees every entry.

@@ -27,7 +27,7 @@ ErrorCode ReadPng(FileHandle* file, DecodedPicture* out);
 // its start).
 int32_t DetectPictureTypeOf(FileHandle* file);
 
-// Checks a picture size from a file: 1044 when not positive, 1000 when
+// Checks a picture size from a file: kErrCannotLoadPicture when not positive, kErrOutOfMemory when
 // larger than kMaxPicturePixels, else 0.
 ErrorCode CheckPictureSize(int64_t width, int64_t height);
 // The packed output store for a checked size (raw), or null.

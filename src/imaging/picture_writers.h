@@ -8,9 +8,9 @@
 
 namespace kal {
 
-// 1052 when the file cannot be opened or written.
+// kErrCannotWriteFile when the file cannot be opened or written.
 ErrorCode WriteBmp(const char* fileName, const uint32_t* pixels, int32_t w, int32_t h);
-// 1052 when the file cannot be opened or written, 1000 for other libpng errors.
+// kErrCannotWriteFile when the file cannot be opened or written, kErrOutOfMemory for other libpng errors.
 ErrorCode WritePng(const char* fileName, const uint32_t* pixels, int32_t w, int32_t h, bool withAlpha);
 
 }  // namespace kal

@@ -37,9 +37,9 @@ ErrorCode FileArgumentNotFound(ScriptState* L, int n);
 // Closes and forgets the record; false when there is none.
 bool CloseDosFile(int number);
 
-// 1141 for a write-only record, else 0.
+// kErrWriteOnlyFile for a write-only record, else 0.
 ErrorCode CheckReadable(const DosFile* f);
-// 1140 for a read-only record, else 0.
+// kErrReadOnlyFile for a read-only record, else 0.
 ErrorCode CheckWritable(const DosFile* f);
 // Whether n more bytes lie between the position and the length.
 bool CanRead(const DosFile* f, uint64_t n);

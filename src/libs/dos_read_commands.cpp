@@ -12,8 +12,8 @@
 namespace kal {
 namespace {
 
-// Reads exactly n bytes: 1141 on a write-only file, 1241 when fewer than n
-// remain before the length (nothing is read then), 1009 when the file
+// Reads exactly n bytes: kErrWriteOnlyFile on a write-only file, kErrReadPastEnd when fewer than n
+// remain before the length (nothing is read then), kErrShortRead when the file
 // delivered fewer.
 ErrorCode ReadExactly(DosFile* f, unsigned char* buffer, size_t n) {
     if (ErrorCode code = CheckReadable(f)) return code;

@@ -22,7 +22,7 @@ struct BackfillSpec {
 };
 
 // Fills width x height pixels (0x00RRGGBB) by the request. Kinds 3 and 4
-// without a brush give 1173.
+// without a brush give kErrBrushNotFound.
 ErrorCode FillBackfill(const BackfillSpec& request, int width, int height, std::vector<uint32_t>* out);
 
 // Top-to-bottom gradient: row j gets start + j * (end - start) / height per

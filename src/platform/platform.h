@@ -16,7 +16,7 @@ struct ScriptState;
 // Chooses the backend (KALIMBRA_BACKEND), reaches the window system,
 // starts the clock and the timer thread, installs the message box as the
 // error box. A display that cannot be reached is only an error when the
-// display opens (Backend::CheckDisplay). Errors: 1010 (unknown backend), 1000.
+// display opens (Backend::CheckDisplay). Errors: kErrOpenWindow (unknown backend), kErrOutOfMemory.
 ErrorCode InitPlatform();
 void ShutdownPlatform();
 
@@ -26,7 +26,7 @@ void CloseDisplay();
 
 // Starts the script thread, which runs the main closure (on top of the
 // stack) as a protected call, and pumps input until it ends; returns the
-// script's code. Errors: 1296 (mouse poll timer), 1286 (thread).
+// script's code. Errors: kErrSetUpTimer (mouse poll timer), kErrSetUpThread (thread).
 ErrorCode RunScript(ScriptState* L);
 // The same with another body on the script thread (a driver-like harness).
 using ScriptBody = std::function<ErrorCode(ScriptState*)>;

@@ -1,5 +1,5 @@
 // The player's two allocation routines. Both return null for size 0;
-// callers turn a null result into error 1000 ("Out of memory!").
+// callers turn a null result into error kErrOutOfMemory ("Out of memory!").
 #pragma once
 
 #include <cstddef>

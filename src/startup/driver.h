@@ -20,7 +20,7 @@ ErrorCode LoadScript(PlayerState* state, ScriptState* L);
 // Writes every registered library and command to "T:kl.exp".
 void ExportCommands();
 // Releases everything in the fixed order, shows the error box for a code
-// other than 0 and 1003, closes the machine and frees state. Returns 0.
+// other than 0 and kErrUserAbort, closes the machine and frees state. Returns 0.
 int ShutdownPlayer(ScriptState* L, PlayerState* state, ErrorCode code);
 
 }  // namespace kal

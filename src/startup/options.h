@@ -40,7 +40,7 @@ struct OptionValues {
 char* BuildCommandText(int argc, char** argv);
 
 // Fills values and the custom arguments of state; also stores programPath,
-// scriptPath (slot 0) and compileTarget (slot 11). Codes 0, 1000, 1059, 1060.
+// scriptPath (slot 0) and compileTarget (slot 11). Codes 0, kErrOutOfMemory, kErrNoScriptFile, kErrWrongArguments.
 // The parse buffer is handed to values even on failure.
 ErrorCode ParseCommandLine(int argc, char** argv, PlayerState* state, OptionValues* values);
 // The same on an already built text (takes ownership of text).

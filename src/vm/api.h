@@ -52,7 +52,7 @@ void CloseState(ScriptState* L);
 // Returns the next block of bytecode and its size; null or size 0 ends it.
 using ChunkReader = const char* (*)(ScriptState* L, void* data, size_t* size);
 // Loads one bytecode stream; on success pushes the main closure and returns
-// 0, otherwise pushes nothing and returns the error code (1197..1204, 1000).
+// 0, otherwise pushes nothing and returns the error code (kErrUnexpectedEof to kErrBytecodeNumberFormat, kErrOutOfMemory).
 ErrorCode LoadChunk(ScriptState* L, ChunkReader reader, void* data, const char* chunkName);
 
 // The line hook runs before each new script line and when a loop jumps back;
@@ -98,7 +98,7 @@ void SetCollectionThreshold(ScriptState* L, uint32_t kilobytes);
 uint32_t CollectionThresholdKB(ScriptState* L);
 uint32_t BytesInUseKB(ScriptState* L);
 uint64_t BytesInUse(ScriptState* L);
-// Caps the machine's memory (0 = no cap); beyond it allocations raise 1000.
+// Caps the machine's memory (0 = no cap); beyond it allocations raise kErrOutOfMemory.
 void SetMemoryLimit(ScriptState* L, uint64_t bytes);
 
 // --- stack -----------------------------------------------------------------

@@ -20,7 +20,7 @@ struct DebugRecord {
 // Level 0 is the running function; false when the level does not exist.
 bool GetStackLevel(ScriptState* L, int level, DebugRecord* rec);
 // Options S, l, u, n, f; a leading '>' takes the function from the top of
-// the stack (popped; 1184 when it is not a function). 'f' pushes the function.
+// the stack (popped; kErrFunctionExpected when it is not a function). 'f' pushes the function.
 bool GetInfo(ScriptState* L, const char* options, DebugRecord* rec);
 
 // Name of register reg of a script frame at its current instruction; null

@@ -24,7 +24,7 @@ constexpr const char* kEventNames[kMetamethodCount] = {
 
 constexpr int kMaxMetaLoop = 100;
 
-// Errors.argText for 1158: a number as "%g", a string in double quotes.
+// Errors.argText for kErrFieldNotInitialized: a number as "%g", a string in double quotes.
 void DescribeKey(const Value* key) {
     char buf[kErrorArgTextSize];
     if (key->tag == kTypeNumber) {

@@ -47,7 +47,7 @@ inline bool HasMetatable(ScriptState* L, const Table* t) {
 Value CallMetamethod(ScriptState* L, const Value* f, const Value* a, const Value* b);
 
 // obj[key] with __index. raiseOnMissingField: a table without __index
-// raises 1158 (GET_FIELD) instead of giving nil.
+// raises kErrFieldNotInitialized (GET_FIELD) instead of giving nil.
 Value IndexValue(ScriptState* L, const Value* obj, const Value* key, bool raiseOnMissingField);
 // obj[key] = value with __newindex.
 void AssignValue(ScriptState* L, const Value* obj, const Value* key, const Value* value);
@@ -56,7 +56,7 @@ void AssignValue(ScriptState* L, const Value* obj, const Value* key, const Value
 // conversion, then the metamethod; the result goes to the stack slot at
 // offset dest from the stack's start.
 void ArithmeticFallback(ScriptState* L, ptrdiff_t dest, const Value* b, const Value* c, int opcode);
-// The operation of opcode on two numbers (raises 1089 for a zero divisor).
+// The operation of opcode on two numbers (raises kErrDivisionByZero for a zero divisor).
 double ArithmeticOnNumbers(ScriptState* L, int opcode, double b, double c);
 
 // Language equality and order (may call metamethods).
@@ -64,7 +64,7 @@ bool ValuesEqual(ScriptState* L, const Value* a, const Value* b);
 bool LessThan(ScriptState* L, const Value* a, const Value* b);
 bool LessEqual(ScriptState* L, const Value* a, const Value* b);
 
-// Falseness of the truth test: 1 for nil, false, 0 and ""; raises 1030
+// Falseness of the truth test: 1 for nil, false, 0 and ""; raises kErrWrongOperator
 // for tables, functions and other objects.
 int Falseness(ScriptState* L, const Value* v);
 

@@ -62,7 +62,7 @@ struct SharedState {
     ScriptState* mainThread;
     HashNode dummyNode;
     ScriptString* eventNames[kMetamethodCount];
-    // Upper bound of bytesInUse (0 = none); beyond it allocations fail with 1000.
+    // Upper bound of bytesInUse (0 = none); beyond it allocations fail with kErrOutOfMemory.
     uint64_t memoryLimit;
     int32_t gosubStack[kGosubStackSize];
     int gosubDepth;
@@ -113,7 +113,7 @@ struct VmUnwind {
     ErrorCode code;
 };
 
-// Memory: the machine's only allocator. Throws 1000 on failure.
+// Memory: the machine's only allocator. Throws kErrOutOfMemory on failure.
 void* ReallocMemory(ScriptState* L, void* block, size_t oldSize, size_t newSize);
 template <typename T>
 T* AllocArray(ScriptState* L, size_t n) {
@@ -133,7 +133,7 @@ inline void CheckStack(ScriptState* L, int n) {
 }
 void ResizeStack(ScriptState* L, int newSize);
 void ResizeFrames(ScriptState* L, int newSize);
-// Pushes a new call frame (grows the frame array, raising 1134 past the limit).
+// Pushes a new call frame (grows the frame array, raising kErrStackOverflow past the limit).
 CallFrame* PushFrame(ScriptState* L);
 
 // Unwinds without recording a position (panic outside any protected call).

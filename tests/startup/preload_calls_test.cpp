@@ -28,7 +28,7 @@ struct Call {
     bool quiet;
 };
 std::vector<Call> g_calls;
-std::string g_failing;  // the command that returns 1044
+std::string g_failing;  // the command that returns kErrCannotLoadPicture
 std::string g_raising;  // the command that raises an argument error
 
 std::string Describe(ScriptState* L, int index) {

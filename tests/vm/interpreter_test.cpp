@@ -288,7 +288,7 @@ TEST_F(Interpreter, CallingANonFunctionNamesIt) {
     EXPECT_STREQ(Errors.argText, "nosuch()");
 }
 
-// The variable rule behind the names in 1131 and 1132 messages: locals,
+// The variable rule behind the names in kErrTableNotFound and kErrFunctionNotFound messages: locals,
 // the last instruction that set the register (following forward jumps,
 // through copies from lower registers), "?" for a field with a computed
 // key, "??" when nothing names the value.

@@ -14,7 +14,7 @@ namespace kal::compiler {
 struct CompileError {
     std::string file;     // source file as named to the compiler or in the include
     int line = 0;         // line in that file (1-based), 0 when unknown
-    ErrorCode code = 0;   // the catalogue code (1006, 1012, 1018, ...)
+    ErrorCode code = 0;   // the catalogue code (kErrUnterminatedString, kErrEndIfWithoutIf, kErrSyntax, ...)
     std::string message;  // the catalogue message with its placeholder filled
 
     // "file:line: error code: message"

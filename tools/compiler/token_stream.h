@@ -28,7 +28,7 @@ public:
     TokenStream(SourceReader reader, SourceMap* map);
     ~TokenStream();
 
-    // Opens the main file; throws CompileFailure 1025 when it cannot be read.
+    // Opens the main file; throws CompileFailure kErrCannotOpen when it cannot be read.
     void Open(const std::string& path);
     Token Next();
     // The file (as the source map names it) that the last token came from.

@@ -6,18 +6,18 @@
 // What the command itself does before calling:
 //  - read and check its arguments (types, counts, percentages of the
 //    current size turned into pixels, colours as 0xRRGGBB numbers);
-//  - run the brush modify check (1148 for the active brush, 1173 with the
+//  - run the brush modify check (kErrActiveBrush for the active brush, kErrBrushNotFound with the
 //    number for a missing brush, DetachLayers), and for MixBrush also find
-//    the source brush (1173);
+//    the source brush (kErrBrushNotFound);
 //  - ReplaceColors: read the table from index 0 in (old, new) pairs up to
 //    the first old entry that is nil or -1 (an old entry without a new one
-//    → 1055), return 0 at once when there are no pairs, and only then run
+//    → kErrWrongUsage), return 0 at once when there are no pairs, and only then run
 //    the modify check.
 // And after a call that returns 0: the brush's width and height become its
 // bitmap's (ScaleBrush and RotateBrush replace the records).
 //
-// Common results: 0 success; 1151 "Could not lock bitmap!" when the brush
-// has no usable bitmap (commands that work on pixels); 1000 "Out of memory!"
+// Common results: 0 success; kErrCannotLock "Could not lock bitmap!" when the brush
+// has no usable bitmap (commands that work on pixels); kErrOutOfMemory "Out of memory!"
 // with the brush's records exactly as they were.
 #pragma once
 
@@ -39,7 +39,7 @@ struct BrushPicture {
 };
 
 // ScaleBrush (id, width, height [, smooth]): width and height in pixels or
-// kKeepAspectRatio (FitSize: 1217, 1055); the same size does nothing;
+// kKeepAspectRatio (FitSize: kErrSizeNotPositive, kErrWrongUsage); the same size does nothing;
 // otherwise bitmap, mask and alpha are scaled (interpolated when smooth).
 ErrorCode ApplyScaleBrush(BrushPicture& picture, int32_t width, int32_t height, bool smooth);
 
@@ -49,7 +49,7 @@ ErrorCode ApplyScaleBrush(BrushPicture& picture, int32_t width, int32_t height, 
 // height)), each at least 1 (nothing when unchanged). Otherwise, when the
 // factors differ by more than 0.001, the picture is first scaled to that
 // size and then turned with factor 1, else turned with the common factor
-// (RotateBitmap). A non-finite angle or factor → 1055.
+// (RotateBitmap). A non-finite angle or factor → kErrWrongUsage.
 ErrorCode ApplyRotateBrush(BrushPicture& picture, double angle, double scaleX, double scaleY, bool smooth);
 
 // TintBrush (id, colour, level): level in 0..255 (a percentage already
@@ -69,7 +69,7 @@ ErrorCode ApplyFlipBrush(BrushPicture& picture, bool horizontal);
 // MixBrush (id, source, level): level as for TintBrush; the source is
 // blended over the brush from (0, 0) over the smaller width and height
 // (BltBlend), through the source's mask, or its alpha channel scaled by the
-// level. 1151 when either brush has no bitmap.
+// level. kErrCannotLock when either brush has no bitmap.
 ErrorCode ApplyMixBrush(BrushPicture& picture, const BrushPicture& source, int32_t level);
 
 // ReplaceColors (id, table): pairs in table order; later pairs see the
@@ -78,14 +78,14 @@ ErrorCode ApplyReplaceColors(BrushPicture& picture, std::span<const ColourPair> 
 
 // FloodFill (id, x, y, borderColour, fillColour): x and y may be position
 // constants (resolved against the brush for a 1 x 1 object); negative →
-// 1153 "Negative coordinates are not allowed here!", outside the brush →
-// 1216 "Specified coordinates are out of range!". See FloodFillBitmap.
+// kErrNegativeCoords "Negative coordinates are not allowed here!", outside the brush →
+// kErrCoordsRange "Specified coordinates are out of range!". See FloodFillBitmap.
 ErrorCode ApplyFloodFill(BrushPicture& picture, int32_t x, int32_t y, uint32_t border, uint32_t fill);
 
-// InvertMask (id): no mask → 1055; visible and transparent exchanged.
+// InvertMask (id): no mask → kErrWrongUsage; visible and transparent exchanged.
 ErrorCode ApplyInvertMask(BrushPicture& picture);
 
-// InvertAlphaChannel (id): no alpha channel → 1055; every byte a → 255 - a.
+// InvertAlphaChannel (id): no alpha channel → kErrWrongUsage; every byte a → 255 - a.
 ErrorCode ApplyInvertAlphaChannel(BrushPicture& picture);
 
 }  // namespace kal

@@ -1,6 +1,6 @@
 // In-place colour operations on a bitmap's pixels, for 2-, 3- and 4-byte
 // pixels. Masks and alpha channels are never touched. Each returns kOk, or
-// 1151 ("Could not lock bitmap!"), changing nothing, when the bitmap cannot
+// kErrCannotLock ("Could not lock bitmap!"), changing nothing, when the bitmap cannot
 // be used (null, no pixels, a depth other than 2, 3 or 4).
 #pragma once
 
@@ -34,7 +34,7 @@ struct ColourPair {
 // For each pixel the pairs are tried in order and every pair whose colour
 // equals the pixel replaces it, so a later pair sees the result of an
 // earlier one. Colours are converted to the bitmap's format and compared
-// with the whole stored pixel value. 1000 when memory for a long list of
+// with the whole stored pixel value. kErrOutOfMemory when memory for a long list of
 // pairs runs out, with the picture unchanged.
 ErrorCode ReplaceBitmapColours(Bitmap* bitmap, std::span<const ColourPair> pairs);
 

@@ -8,7 +8,7 @@
 namespace kal {
 
 // horizontal: every row reversed (mirror left-right); otherwise the rows
-// exchanged top to bottom. 1151 for a bitmap that cannot be used.
+// exchanged top to bottom. kErrCannotLock for a bitmap that cannot be used.
 ErrorCode FlipBitmap(Bitmap* bitmap, bool horizontal);
 // The same for the mask's bits and the alpha channel's bytes; null or empty
 // records are left alone. Bits beyond a mask's width stay where they are.

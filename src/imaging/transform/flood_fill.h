@@ -20,9 +20,9 @@ namespace kal {
 //
 // The stack is sized before the first pixel changes, from the number of
 // border-free runs of the picture (each filled run adds at most three stack
-// entries), so an allocation failure returns 1000 with the picture as it
-// was. 1151 for a bitmap that cannot be used; 1216 when (x, y) lies
-// outside it (callers report negative coordinates as 1153 first).
+// entries), so an allocation failure returns kErrOutOfMemory with the picture as it
+// was. kErrCannotLock for a bitmap that cannot be used; kErrCoordsRange when (x, y) lies
+// outside it (callers report negative coordinates as kErrNegativeCoords first).
 ErrorCode FloodFillBitmap(Bitmap* bitmap, int32_t x, int32_t y, uint32_t border, uint32_t fill);
 
 }  // namespace kal

@@ -41,8 +41,8 @@ RotatedSize RotatedExtent(int32_t width, int32_t height, double theta, double s)
 // alpha byte (interpolated when smoothing), else a set mask bit; other
 // result pixels are transparent and black.
 //
-// Factors below kMinRotateScale count as that. 1000 when memory runs out
-// (nothing kept), 1151 for records that cannot be used (a mask or alpha
+// Factors below kMinRotateScale count as that. kErrOutOfMemory when memory runs out
+// (nothing kept), kErrCannotLock for records that cannot be used (a mask or alpha
 // channel smaller than the bitmap among them) or a non-finite angle.
 ErrorCode RotateBitmap(const Bitmap* src, const Mask* srcMask, const AlphaChannel* srcAlpha, double theta,
                        double s, bool smooth, ScaledPicture* out);

@@ -31,9 +31,9 @@ struct ScaledPicture {
 // dst's size; dst must have src's depth and format and be another bitmap
 // than src; out may be null.
 //
-// Returns kOk (nothing done when dstW or dstH <= 0), 1000 when memory runs
-// out, 1151 for a source or destination bitmap that cannot be used (no
-// pixels, depth other than 2, 3 or 4, mismatched dst), 1055 when the source
+// Returns kOk (nothing done when dstW or dstH <= 0), kErrOutOfMemory when memory runs
+// out, kErrCannotLock for a source or destination bitmap that cannot be used (no
+// pixels, depth other than 2, 3 or 4, mismatched dst), kErrWrongUsage when the source
 // rectangle lies outside the source records. A rectangle partly outside is
 // cut to them.
 ErrorCode ScaleBitmap(const Bitmap* src, const Mask* srcMask, const AlphaChannel* srcAlpha, int32_t srcX,

@@ -55,7 +55,7 @@ TEST_F(BGPics, CreateErrors) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.code) << c.script;
 }
 
-// The picture files are small; a framed window would refuse them (1085).
+// The picture files are small; a framed window would refuse them (kErrDisplaySize).
 class BorderlessBGPics : public PictureTest {
 protected:
     BorderlessBGPics() { borderless = true; }
