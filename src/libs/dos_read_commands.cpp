@@ -43,28 +43,28 @@ int ReadUnsigned(ScriptState* L, size_t n, uint64_t* value) {
 
 int ReadChrCommand(ScriptState* L) {
     uint64_t v;
-    if (int code = ReadUnsigned(L, 1, &v)) return code;
+    if (ErrorCode code = ReadUnsigned(L, 1, &v)) return code;
     PushNumber(L, double(v));
     return 1;
 }
 
 int ReadShortCommand(ScriptState* L) {
     uint64_t v;
-    if (int code = ReadUnsigned(L, 2, &v)) return code;
+    if (ErrorCode code = ReadUnsigned(L, 2, &v)) return code;
     PushNumber(L, double(v));
     return 1;
 }
 
 int ReadIntCommand(ScriptState* L) {
     uint64_t v;
-    if (int code = ReadUnsigned(L, 4, &v)) return code;
+    if (ErrorCode code = ReadUnsigned(L, 4, &v)) return code;
     PushNumber(L, double(static_cast<int32_t>(static_cast<uint32_t>(v))));
     return 1;
 }
 
 int ReadFloatCommand(ScriptState* L) {
     uint64_t v;
-    if (int code = ReadUnsigned(L, 8, &v)) return code;
+    if (ErrorCode code = ReadUnsigned(L, 8, &v)) return code;
     double d;
     std::memcpy(&d, &v, sizeof d);
     PushNumber(L, d);

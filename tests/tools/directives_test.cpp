@@ -106,7 +106,7 @@ TEST(Directives, LinkedFilesResolveAgainstTheDeclaringFile) {
 
 struct BadDirective {
     const char* source;
-    int code;
+    ErrorCode code;
 };
 
 class DirectiveErrors : public ::testing::TestWithParam<BadDirective> {};

@@ -63,7 +63,7 @@ TEST(Includes, BlocksMayNotSpanFiles) {
 
 struct BadInclude {
     const char* source;
-    int code;
+    ErrorCode code;
     int line;
 };
 

@@ -94,7 +94,7 @@ TEST(Lexer, OperatorsTakeTheLongestSpelling) {
 
 struct ErrorCase {
     const char* text;
-    int code;
+    ErrorCode code;
     int line;
 };
 

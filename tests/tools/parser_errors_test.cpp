@@ -9,7 +9,7 @@ namespace {
 struct ErrorCase {
     const char* name;
     const char* source;
-    int code;
+    ErrorCode code;
     int line;
 };
 

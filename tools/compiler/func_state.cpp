@@ -11,7 +11,7 @@ FuncState::FuncState(FuncState* parentState, int lineDefined) : parent(parentSta
     f.registerCount = 2;
 }
 
-void FuncState::Fail(int code) const { throw CompileFailure(code, line); }
+void FuncState::Fail(ErrorCode code) const { throw CompileFailure(code, line); }
 
 int FuncState::Code(uint32_t instruction) {
     DischargeJpc();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bytecode/function_record.h"
+#include "runtime/error_codes.h"
 #include "vm/opcodes.h"
 
 namespace kal::compiler {
@@ -84,7 +85,7 @@ public:
 
     int pc() const { return static_cast<int>(f.code.size()); }
     uint32_t& Instr(int at) { return f.code[static_cast<size_t>(at)]; }
-    [[noreturn]] void Fail(int code) const;
+    [[noreturn]] void Fail(ErrorCode code) const;
 
     // emission and jump lists
     int Code(uint32_t instruction);

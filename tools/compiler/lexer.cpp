@@ -61,7 +61,7 @@ int Lexer::Peek(size_t ahead) const {
     return at < text_.size() ? static_cast<unsigned char>(text_[at]) : -1;
 }
 
-void Lexer::Fail(int code, const std::string& arg) const { throw CompileFailure(code, compiledLine(), arg); }
+void Lexer::Fail(ErrorCode code, const std::string& arg) const { throw CompileFailure(code, compiledLine(), arg); }
 
 void Lexer::SkipBlanksAndComments(bool stopAtNewline) {
     for (;;) {

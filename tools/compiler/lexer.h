@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/token.h"
+#include "runtime/error_codes.h"
 
 namespace kal::compiler {
 
@@ -42,7 +43,7 @@ private:
     Token LexCharacter();
     int LexEscape(int quoteLine);
     Token LexWord(Tok marker);
-    void Fail(int code, const std::string& arg = {}) const;
+    void Fail(ErrorCode code, const std::string& arg = {}) const;
 
     std::string text_;
     size_t pos_ = 0;

@@ -31,7 +31,7 @@ bool Parser::Accept(Tok k) {
     return true;
 }
 
-void Parser::Expect(Tok k, int code) {
+void Parser::Expect(Tok k, ErrorCode code) {
     if (tok_.kind != k) {
         if (code == kErrTokenExpected) Fail(kErrTokenExpected, TokenSpelling(k));
         Fail(code);
@@ -49,12 +49,12 @@ std::string Parser::ExpectName() {
     return name;
 }
 
-void Parser::Fail(int code, const std::string& arg) const {
+void Parser::Fail(ErrorCode code, const std::string& arg) const {
     // At the end of the text, the last line that holds a token is the one to name.
     int line = (tok_.kind == Tok::Eof && prevLine_ > 0) ? prevLine_ : tok_.line;
     throw CompileFailure(code, line, arg);
 }
-void Parser::FailAt(int code, int line, const std::string& arg) const { throw CompileFailure(code, line, arg); }
+void Parser::FailAt(ErrorCode code, int line, const std::string& arg) const { throw CompileFailure(code, line, arg); }
 
 void Parser::EnterLevel() {
     if (++level_ > kMaxSyntaxLevels) Fail(kErrTooManySyntaxLevels);

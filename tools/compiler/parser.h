@@ -13,6 +13,7 @@
 #include "compiler/ast.h"
 #include "compiler/constants.h"
 #include "compiler/token_stream.h"
+#include "runtime/error_codes.h"
 
 namespace kal::compiler {
 
@@ -34,11 +35,11 @@ private:
     const Token& Lookahead();
     bool Check(Tok k) const { return tok_.kind == k; }
     bool Accept(Tok k);
-    void Expect(Tok k, int code);
+    void Expect(Tok k, ErrorCode code);
     std::string ExpectName();
     bool SameLine() const { return tok_.line == prevLine_ && tok_.kind != Tok::Eof; }
-    [[noreturn]] void Fail(int code, const std::string& arg = {}) const;
-    [[noreturn]] void FailAt(int code, int line, const std::string& arg = {}) const;
+    [[noreturn]] void Fail(ErrorCode code, const std::string& arg = {}) const;
+    [[noreturn]] void FailAt(ErrorCode code, int line, const std::string& arg = {}) const;
     void EnterLevel();
     void LeaveLevel() { --level_; }
 

@@ -27,7 +27,7 @@ struct DirectiveArgs {
     std::vector<ExprPtr> owned;
     std::vector<Arg> args;
 
-    [[noreturn]] void Fail(int code, const std::string& arg = {}) const { throw CompileFailure(code, line, arg); }
+    [[noreturn]] void Fail(ErrorCode code, const std::string& arg = {}) const { throw CompileFailure(code, line, arg); }
 
     double Number(const Expr* e) const {
         if (!e || e->kind != ExprKind::Number) Fail(kErrWrongArguments);
