@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "runtime/error_codes.h"
+
 namespace kal::test {
 namespace {
 
@@ -30,7 +32,7 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 bool IsCodeNumber(const std::string& text) {
     if (text.size() != 4 || !std::all_of(text.begin(), text.end(), IsDigit)) return false;
     int n = std::stoi(text);
-    return n >= 1000 && n <= 1301;
+    return n >= kFirstErrorCode && n <= kLastErrorCode;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
