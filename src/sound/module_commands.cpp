@@ -4,7 +4,7 @@
 #include "commands/args.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
-#include "sound/module_errors.h"
+#include "runtime/error_codes.h"
 #include "sound/module_song.h"
 #include "sound/music_source.h"
 
@@ -54,7 +54,7 @@ int PlaySubsongCommand(ScriptState* L) {
     const int32_t position = CheckInteger(L, 1);
     if (NoSound()) return 0;
     ModulePlayer* module = PlayingModule();
-    if (!module || position < 0 || position >= kModuleOrders) return kErrModuleUsage;
+    if (!module || position < 0 || position >= kModuleOrders) return kErrWrongUsage;
     module->SetSongPosition(position);
     return 0;
 }

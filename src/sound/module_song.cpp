@@ -1,10 +1,10 @@
 // Reading a module file into a ModuleSong, within the bytes given.
 #include "sound/module_song.h"
+#include "runtime/error_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "sound/module_errors.h"
 
 namespace kal {
 namespace {
@@ -70,7 +70,7 @@ bool IsModuleFile(const uint8_t* data, size_t size) {
 }
 
 ErrorCode LoadModuleSong(const uint8_t* data, size_t size, ModuleSong* song) {
-    if (!IsModuleFile(data, size)) return size < kModuleHeaderSize ? kErrModuleShortRead : kErrModuleFormat;
+    if (!IsModuleFile(data, size)) return size < kModuleHeaderSize ? kErrShortRead : kErrUnknownMusicFormat;
     *song = ModuleSong();
     std::memcpy(song->title, data, 20);
     for (int i = 0; i < kModuleSamples; ++i)
@@ -81,7 +81,7 @@ ErrorCode LoadModuleSong(const uint8_t* data, size_t size, ModuleSong* song) {
     std::memcpy(song->orders, data + kOrderOffset, kModuleOrders);
     song->patternCount = 1 + *std::max_element(song->orders, song->orders + kModuleOrders);
     const size_t patternBytes = size_t(song->patternCount) * kModulePatternSize;
-    if (size - kModuleHeaderSize < patternBytes) return kErrModuleShortRead;
+    if (size - kModuleHeaderSize < patternBytes) return kErrShortRead;
     UnpackPatterns(data + kModuleHeaderSize, song);
     ReadSampleData(data, size, kModuleHeaderSize + patternBytes, song);
     return kOk;

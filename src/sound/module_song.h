@@ -60,8 +60,8 @@ struct ModuleSong {
 // True when data carries "M.K." at byte 1080.
 bool IsModuleFile(const uint8_t* data, size_t size);
 
-// Unpacks a module file. Errors: kErrModuleFormat (no signature),
-// kErrModuleShortRead (shorter than the header and its patterns).
+// Unpacks a module file. Errors: kErrUnknownMusicFormat (no signature),
+// kErrShortRead (shorter than the header and its patterns).
 ErrorCode LoadModuleSong(const uint8_t* data, size_t size, ModuleSong* song);
 
 }  // namespace kal

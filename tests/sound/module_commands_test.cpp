@@ -9,8 +9,8 @@
 #include "commands/command_list.h"
 #include "libs/script_fixture.h"
 #include "module_builder.h"
+#include "runtime/error_codes.h"
 #include "sound/module_commands.h"
-#include "sound/module_errors.h"
 #include "sound/music_source.h"
 
 namespace kal::test {
@@ -70,7 +70,7 @@ TEST_F(ModuleCommands, WithoutModuleQueriesGiveMinusOneAndWaitsReturn) {
               "-1 -1\n");
     EXPECT_EQ(code, kOk);
     Run("PlaySubsong(1)\n");
-    EXPECT_EQ(code, kErrModuleUsage);
+    EXPECT_EQ(code, kErrWrongUsage);
 }
 
 TEST_F(ModuleCommands, NoSoundMakesEveryCommandDoNothing) {
@@ -90,7 +90,7 @@ TEST_F(ModuleCommands, PlaySubsongTakesPositionsOfTheOrderTable) {
         int set;
     };
     const Case cases[] = {{"PlaySubsong(5)", kOk, 5}, {"PlaySubsong(0)", kOk, 0}, {"PlaySubsong(127)", kOk, 127},
-                          {"PlaySubsong(128)", kErrModuleUsage, -1}, {"PlaySubsong(-1)", kErrModuleUsage, -1}};
+                          {"PlaySubsong(128)", kErrWrongUsage, -1}, {"PlaySubsong(-1)", kErrWrongUsage, -1}};
     for (const Case& c : cases) {
         CountingModule module;
         g_playing = &module;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "module_builder.h"
-#include "sound/module_errors.h"
+#include "runtime/error_codes.h"
 #include "sound/module_song.h"
 
 namespace kal::test {
@@ -59,11 +59,11 @@ TEST(ModuleLoader, RefusesFilesShorterThanHeaderAndPatterns) {
     b.Orders({0, 1, 2}).Sample(1, std::vector<int8_t>(100, 5));
     const std::vector<uint8_t> whole = b.Build();  // three patterns
     const ShortFileCase cases[] = {
-        {"empty", 0, kErrModuleShortRead},
-        {"header cut before the signature", 1000, kErrModuleShortRead},
-        {"header only", 1084, kErrModuleShortRead},
-        {"two of three patterns", 1084 + 2 * 1024, kErrModuleShortRead},
-        {"one byte short of the patterns", 1084 + 3 * 1024 - 1, kErrModuleShortRead},
+        {"empty", 0, kErrShortRead},
+        {"header cut before the signature", 1000, kErrShortRead},
+        {"header only", 1084, kErrShortRead},
+        {"two of three patterns", 1084 + 2 * 1024, kErrShortRead},
+        {"one byte short of the patterns", 1084 + 3 * 1024 - 1, kErrShortRead},
         {"patterns without sample data", 1084 + 3 * 1024, kOk},
     };
     for (const ShortFileCase& c : cases) {
@@ -78,14 +78,14 @@ TEST(ModuleLoader, OrderTableNamingPatternsBeyondTheFileIsRefused) {
     std::vector<uint8_t> file = b.Build();  // one pattern
     file[952 + 127] = 255;                   // an unused order entry
     ModuleSong song;
-    EXPECT_EQ(Load(file, &song), kErrModuleShortRead);
+    EXPECT_EQ(Load(file, &song), kErrShortRead);
 }
 
 TEST(ModuleLoader, RefusesFilesWithoutSignature) {
     std::vector<uint8_t> file = ModuleBuilder().Build();
     std::memcpy(file.data() + 1080, "M!K!", 4);
     ModuleSong song;
-    EXPECT_EQ(Load(file, &song), kErrModuleFormat);
+    EXPECT_EQ(Load(file, &song), kErrUnknownMusicFormat);
     EXPECT_FALSE(IsModuleFile(file.data(), file.size()));
 }
 

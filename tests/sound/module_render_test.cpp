@@ -10,7 +10,7 @@
 
 #include "module_builder.h"
 #include "module_timeline.h"
-#include "sound/module_errors.h"
+#include "runtime/error_codes.h"
 #include "sound/module_replayer.h"
 #include "sound/music_source.h"
 
@@ -171,7 +171,7 @@ TEST(ModuleMusicSource, RefusesWhatTheLoaderRefuses) {
     std::vector<uint8_t> file = ModuleBuilder().Build();
     file.resize(2000);
     std::unique_ptr<ModulePlayer> player;
-    EXPECT_EQ(OpenModulePlayer(file, &player), kErrModuleShortRead);
+    EXPECT_EQ(OpenModulePlayer(file, &player), kErrShortRead);
     EXPECT_EQ(player, nullptr);
 }
 
