@@ -47,18 +47,15 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
             return kOk;
         }
         case kFromAnim:
-            SetErrorArgNumber(source);
-            return kErrAnimNotFound;  // "Could not find anim %ld!"
+            return NotFoundError(kErrAnimNotFound, source);
         case kFromTextObject:
-            SetErrorArgNumber(source);
-            return kErrTextObjectNotFound;  // "Could not find text object %ld!"
+            return NotFoundError(kErrTextObjectNotFound, source);
         case kFromLayer:
             if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
             SetErrorArgNumber(source);
             return kErrLayerRange;
         case kFromSprite:
-            SetErrorArgNumber(source);
-            return kErrSpriteNotFound;  // "Could not find sprite %ld!"
+            return NotFoundError(kErrSpriteNotFound, source);
         default:
             return kErrWrongUsage;
     }
