@@ -2,22 +2,23 @@
 #include <cstring>
 
 #include "imaging/blit.h"
-#include "imaging/rect_fit.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
 void CopyAlphaRect(const AlphaChannel* src, int32_t sx, int32_t sy, AlphaChannel* dst, int32_t dx,
                    int32_t dy, int32_t w, int32_t h, int32_t mode, int32_t value) {
+    BlitRect r{sx, sy, w, h, dx, dy};
     if (!src || !dst) return;
-    if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* s = src->data + static_cast<int64_t>(sy + j) * src->bytesPerRow + sx;
-        uint8_t* t = dst->data + static_cast<int64_t>(dy + j) * dst->bytesPerRow + dx;
+    if (!ClipBlitRect(r, Bounds(src->width, src->height), Bounds(dst->width, dst->height))) return;
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint8_t* s = src->data + static_cast<int64_t>(r.srcY + j) * src->bytesPerRow + r.srcX;
+        uint8_t* t = dst->data + static_cast<int64_t>(r.dstY + j) * dst->bytesPerRow + r.dstX;
         if (mode == kAlphaCopy) {
-            std::memmove(t, s, static_cast<size_t>(w));
+            std::memmove(t, s, static_cast<size_t>(r.w));
             continue;
         }
-        for (int32_t i = 0; i < w; ++i) {
+        for (int32_t i = 0; i < r.w; ++i) {
             const uint8_t v = s[i];
             if (v == 0) continue;
             switch (mode) {
@@ -36,10 +37,11 @@ void CopyAlphaRect(const AlphaChannel* src, int32_t sx, int32_t sy, AlphaChannel
 }
 
 void FillAlphaRect(AlphaChannel* alpha, int32_t x, int32_t y, int32_t w, int32_t h, int32_t value) {
-    if (!alpha || !FitRect(x, y, w, h, alpha->width, alpha->height)) return;
-    for (int32_t j = 0; j < h; ++j)
-        std::memset(alpha->data + static_cast<int64_t>(y + j) * alpha->bytesPerRow + x,
-                    static_cast<uint8_t>(value), static_cast<size_t>(w));
+    Rect r{x, y, w, h};
+    if (!alpha || !ClipToPicture(r, alpha->width, alpha->height)) return;
+    for (int32_t j = 0; j < r.height; ++j)
+        std::memset(alpha->data + static_cast<int64_t>(r.y + j) * alpha->bytesPerRow + r.x,
+                    static_cast<uint8_t>(value), static_cast<size_t>(r.width));
 }
 
 }  // namespace kal

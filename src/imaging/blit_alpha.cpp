@@ -1,10 +1,9 @@
 // Alpha-blended copy and level blend of 32-bit pictures.
-#include <algorithm>
 #include <cstdio>
 
 #include "imaging/blend_kernels.h"
 #include "imaging/blit.h"
-#include "imaging/rect_fit.h"
+#include "imaging/rect.h"
 #include "runtime/memory.h"
 
 namespace kal {
@@ -17,12 +16,13 @@ void BltAlphaBitmap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int3
     }
     if (!src || !alpha || w <= 0 || h <= 0 || dst->bytesPerPixel != 4 || src->bytesPerPixel != 4)
         return;
-    if (!FitRect(sx, sy, dx, dy, w, h, std::min(src->width, alpha->width),
-                 std::min(src->height, alpha->height), dst->width, dst->height))
-        return;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* a = alpha->data + static_cast<int64_t>(sy + j) * alpha->bytesPerRow + sx;
-        AlphaBlendRow(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, a, w);
+    // The alpha channel is laid over the source: both bound the source side.
+    BlitRect r{sx, sy, w, h, dx, dy};
+    const Rect srcBounds = Intersect(Bounds(src->width, src->height), Bounds(alpha->width, alpha->height));
+    if (!ClipBlitRect(r, srcBounds, Bounds(dst->width, dst->height))) return;
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint8_t* a = alpha->data + static_cast<int64_t>(r.srcY + j) * alpha->bytesPerRow + r.srcX;
+        AlphaBlendRow(BitmapRow(*src, r.srcY + j) + r.srcX, BitmapRow(*dst, r.dstY + j) + r.dstX, a, r.w);
     }
 }
 
@@ -37,43 +37,44 @@ ErrorCode BltBlend(Bitmap* dst, const Bitmap* src, const Mask* srcMask, int32_t 
                    const AlphaChannel* srcAlpha, int32_t alphaW, int32_t alphaH) {
     if (!dst || !src || w <= 0 || h <= 0 || dst->bytesPerPixel != 4 || src->bytesPerPixel != 4)
         return kOk;
-    int32_t srcW = src->width, srcH = src->height;
-    if (srcMask) srcW = std::min(srcW, srcMask->width), srcH = std::min(srcH, srcMask->height);
-    if (!FitRect(sx, sy, dx, dy, w, h, srcW, srcH, dst->width, dst->height)) return kOk;
+    Rect srcBounds = Bounds(src->width, src->height);
+    if (srcMask) srcBounds = Intersect(srcBounds, Bounds(srcMask->width, srcMask->height));
+    BlitRect r{sx, sy, w, h, dx, dy};
+    if (!ClipBlitRect(r, srcBounds, Bounds(dst->width, dst->height))) return kOk;
     if (level < 0) level = 0;
     if (level > 255) level = 255;
     if (srcAlpha) {
         if (alphaW > srcAlpha->width) alphaW = srcAlpha->width;
         if (alphaH > srcAlpha->height) alphaH = srcAlpha->height;
-        if (sx + w > alphaW || sy + h > alphaH) return kOk;
+        if (!Bounds(alphaW, alphaH).Contains(r.Source())) return kOk;
         AlphaChannel* scaled = AllocAlphaChannel(alphaW, alphaH, false);
         if (!scaled) return kErrOutOfMemory;
         for (int32_t row = 0; row < alphaH; ++row)
             ScaleAlpha(srcAlpha->data + static_cast<int64_t>(row) * srcAlpha->bytesPerRow,
                        scaled->data + static_cast<int64_t>(row) * alphaW, level, alphaW, 1);
-        BltAlphaBitmap(src, sx, sy, dst, dx, dy, w, h, scaled);
+        BltAlphaBitmap(src, r.srcX, r.srcY, dst, r.dstX, r.dstY, r.w, r.h, scaled);
         FreeAlphaChannel(scaled);
         return kOk;
     }
     const int32_t k = 255 - level;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint32_t* s = BitmapRow(*src, sy + j) + sx;
-        uint32_t* d = BitmapRow(*dst, dy + j) + dx;
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint32_t* s = BitmapRow(*src, r.srcY + j) + r.srcX;
+        uint32_t* d = BitmapRow(*dst, r.dstY + j) + r.dstX;
         if (!srcMask) {
-            LevelBlendRow(s, d, k, w);
+            LevelBlendRow(s, d, k, r.w);
             continue;
         }
         // Blend each run of visible pixels in one kernel call.
-        const uint8_t* m = srcMask->data + static_cast<int64_t>(sy + j) * srcMask->bytesPerRow;
+        const uint8_t* m = srcMask->data + static_cast<int64_t>(r.srcY + j) * srcMask->bytesPerRow;
+        auto visible = [&](int32_t i) {
+            const int32_t x = r.srcX + i;
+            return (m[x >> 3] >> (7 - (x & 7))) & 1;
+        };
         int32_t i = 0;
-        while (i < w) {
-            auto visible = [&](int32_t k2) {
-                const int32_t x = sx + k2;
-                return (m[x >> 3] >> (7 - (x & 7))) & 1;
-            };
-            while (i < w && !visible(i)) ++i;
+        while (i < r.w) {
+            while (i < r.w && !visible(i)) ++i;
             const int32_t start = i;
-            while (i < w && visible(i)) ++i;
+            while (i < r.w && visible(i)) ++i;
             if (i > start) LevelBlendRow(s + start, d + start, k, i - start);
         }
     }

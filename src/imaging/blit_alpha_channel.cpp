@@ -6,6 +6,7 @@
 #include "imaging/blend_pixel.h"
 #include "imaging/blit.h"
 #include "imaging/color.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
@@ -21,20 +22,15 @@ void BltAlphaChannel(const AlphaChannelDraw& p) {
 
     // Clip against the coverage and destination sizes, never beyond the
     // records themselves.
-    int32_t covW = p.covW, covH = p.covH;
-    if (!wide) covW = std::min(covW, p.coverage->width), covH = std::min(covH, p.coverage->height);
-    if (p.colourSource)
-        covW = std::min(covW, p.colourSource->width), covH = std::min(covH, p.colourSource->height);
-    const int32_t dstW = std::min(p.dstW, dst.width), dstH = std::min(p.dstH, dst.height);
-    int32_t sx = p.sx, sy = p.sy, dx = p.dx, dy = p.dy, w = p.w, h = p.h;
-    if (dx < 0) sx -= dx, w += dx, dx = 0;
-    if (dy < 0) sy -= dy, h += dy, dy = 0;
-    if (sx < 0 || sy < 0) return;
-    w = std::min({w, covW - sx, dstW - dx});
-    h = std::min({h, covH - sy, dstH - dy});
-    if (w < 1 || h < 1) return;
+    Rect coverage = Bounds(p.covW, p.covH);
+    if (!wide) coverage = Intersect(coverage, Bounds(p.coverage->width, p.coverage->height));
+    if (p.colourSource) coverage = Intersect(coverage, Bounds(p.colourSource->width, p.colourSource->height));
+    const Rect target = Intersect(Bounds(p.dstW, p.dstH), Bounds(dst.width, dst.height));
+    BlitRect r{p.sx, p.sy, p.w, p.h, p.dx, p.dy};
+    if (!ClipBlitRect(r, coverage, target)) return;
+    const int32_t sx = r.srcX, sy = r.srcY, dx = r.dstX, dy = r.dstY, w = r.w, h = r.h;
     AlphaChannel* ta = p.dstAlpha;
-    if (ta && (dx + w > ta->width || dy + h > ta->height)) ta = nullptr;
+    if (ta && !Bounds(ta->width, ta->height).Contains(r.Destination())) ta = nullptr;
 
     const uint32_t colour = ColorToPixel(p.rgb, dst.pixelFormat);
     for (int32_t j = 0; j < h; ++j) {

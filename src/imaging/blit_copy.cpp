@@ -1,12 +1,11 @@
 // Plain copy, masked copy, template fill and solid fill.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "imaging/blit.h"
 #include "imaging/color.h"
 #include "imaging/copy_kernels.h"
-#include "imaging/rect_fit.h"
+#include "imaging/rect.h"
 #include "imaging/window_hooks.h"
 
 namespace kal {
@@ -75,21 +74,23 @@ void BltBitMap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t d
         return;
     }
     if (!SupportedDepth(*dst) || src->bytesPerPixel != dst->bytesPerPixel) return;
-    if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
+    BlitRect r{sx, sy, w, h, dx, dy};
+    if (!ClipBlitRect(r, Bounds(src->width, src->height), Bounds(dst->width, dst->height))) return;
     // Overlapping rows (a picture copied onto itself) go through memmove.
     const bool overlap = src->pixels == dst->pixels;
     if (dst->bytesPerPixel == 4 && !overlap) {
-        for (int32_t j = 0; j < h; ++j) CopyRow(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, w);
+        for (int32_t j = 0; j < r.h; ++j)
+            CopyRow(BitmapRow(*src, r.srcY + j) + r.srcX, BitmapRow(*dst, r.dstY + j) + r.dstX, r.w);
         return;
     }
-    const size_t rowBytes = static_cast<size_t>(w) * dst->bytesPerPixel;
-    if (overlap && dy > sy) {  // copy bottom-up so no row is overwritten before it is read
-        for (int32_t j = h - 1; j >= 0; --j)
-            std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
+    const size_t rowBytes = static_cast<size_t>(r.w) * dst->bytesPerPixel;
+    if (overlap && r.dstY > r.srcY) {  // copy bottom-up so no row is overwritten before it is read
+        for (int32_t j = r.h - 1; j >= 0; --j)
+            std::memmove(PixelAt(*dst, r.dstX, r.dstY + j), PixelAt(*src, r.srcX, r.srcY + j), rowBytes);
         return;
     }
-    for (int32_t j = 0; j < h; ++j)
-        std::memmove(PixelAt(*dst, dx, dy + j), PixelAt(*src, sx, sy + j), rowBytes);
+    for (int32_t j = 0; j < r.h; ++j)
+        std::memmove(PixelAt(*dst, r.dstX, r.dstY + j), PixelAt(*src, r.srcX, r.srcY + j), rowBytes);
 }
 
 void BltMask(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx, int32_t dy,
@@ -101,20 +102,21 @@ void BltMask(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx,
     if (!src || !mask || w <= 0 || h <= 0 || !SupportedDepth(*dst) ||
         src->bytesPerPixel != dst->bytesPerPixel)
         return;
-    if (!FitRect(sx, sy, dx, dy, w, h, std::min(src->width, mask->width),
-                 std::min(src->height, mask->height), dst->width, dst->height))
-        return;
+    // The mask is laid over the source: both bound the source side.
+    BlitRect r{sx, sy, w, h, dx, dy};
+    const Rect srcBounds = Intersect(Bounds(src->width, src->height), Bounds(mask->width, mask->height));
+    if (!ClipBlitRect(r, srcBounds, Bounds(dst->width, dst->height))) return;
     const int32_t bpp = dst->bytesPerPixel;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* m = mask->data + static_cast<int64_t>(sy + j) * mask->bytesPerRow;
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint8_t* m = mask->data + static_cast<int64_t>(r.srcY + j) * mask->bytesPerRow;
         if (bpp == 4) {
-            MaskedRow32(BitmapRow(*src, sy + j) + sx, BitmapRow(*dst, dy + j) + dx, m, sx, w);
+            MaskedRow32(BitmapRow(*src, r.srcY + j) + r.srcX, BitmapRow(*dst, r.dstY + j) + r.dstX, m, r.srcX, r.w);
             continue;
         }
-        const uint8_t* s = PixelAt(*src, sx, sy + j);
-        uint8_t* d = PixelAt(*dst, dx, dy + j);
-        for (int32_t i = 0; i < w; ++i) {
-            const int32_t x = sx + i;
+        const uint8_t* s = PixelAt(*src, r.srcX, r.srcY + j);
+        uint8_t* d = PixelAt(*dst, r.dstX, r.dstY + j);
+        for (int32_t i = 0; i < r.w; ++i) {
+            const int32_t x = r.srcX + i;
             if (m[x >> 3] & (0x80u >> (x & 7))) std::memcpy(d + i * bpp, s + i * bpp, bpp);
         }
     }
@@ -127,15 +129,16 @@ void BltTemplate(const Mask* templ, int32_t tx, int32_t ty, Bitmap* dst, int32_t
         return;
     }
     if (!templ || w <= 0 || h <= 0 || !SupportedDepth(*dst)) return;
-    if (!FitRect(tx, ty, dx, dy, w, h, templ->width, templ->height, dst->width, dst->height)) return;
+    BlitRect r{tx, ty, w, h, dx, dy};
+    if (!ClipBlitRect(r, Bounds(templ->width, templ->height), Bounds(dst->width, dst->height))) return;
     const int32_t bpp = dst->bytesPerPixel;
     const uint32_t value = ColorToPixel(rgb, dst->pixelFormat);
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* m = templ->data + static_cast<int64_t>(ty + j) * templ->bytesPerRow + (tx >> 3);
-        unsigned bit = 0x80u >> (tx & 7);
-        uint8_t* d = PixelAt(*dst, dx, dy + j);
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint8_t* m = templ->data + static_cast<int64_t>(r.srcY + j) * templ->bytesPerRow + (r.srcX >> 3);
+        unsigned bit = 0x80u >> (r.srcX & 7);
+        uint8_t* d = PixelAt(*dst, r.dstX, r.dstY + j);
         uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
-        for (int32_t i = 0; i < w; ++i) {
+        for (int32_t i = 0; i < r.w; ++i) {
             if (*m & bit) {
                 if (bpp == 4)
                     d32[i] = value;
@@ -157,22 +160,23 @@ void FillRect(Bitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
         WindowFill(x, y, w, h, rgb);
         return;
     }
-    if (!SupportedDepth(*dst) || !FitRect(x, y, w, h, dst->width, dst->height)) return;
+    Rect r{x, y, w, h};
+    if (!SupportedDepth(*dst) || !ClipToPicture(r, dst->width, dst->height)) return;
     const uint32_t value = ColorToPixel(rgb, dst->pixelFormat);
     const int32_t bpp = dst->bytesPerPixel;
-    for (int32_t j = 0; j < h; ++j) {
-        uint8_t* d = PixelAt(*dst, x, y + j);
+    for (int32_t j = 0; j < r.height; ++j) {
+        uint8_t* d = PixelAt(*dst, r.x, r.y + j);
         if (bpp == 4) {
             uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
-            for (int32_t i = 0; i < w; ++i) d32[i] = value;
+            for (int32_t i = 0; i < r.width; ++i) d32[i] = value;
         } else if (bpp == 2) {
             // Two pixels at a time with a doubled word, then an odd one.
             const uint32_t doubled = (value & 0xFFFF) | ((value & 0xFFFF) << 16);
             int32_t i = 0;
-            for (; i + 2 <= w; i += 2) std::memcpy(d + i * 2, &doubled, 4);
-            if (i < w) StoreValue(d + i * 2, 2, value);
+            for (; i + 2 <= r.width; i += 2) std::memcpy(d + i * 2, &doubled, 4);
+            if (i < r.width) StoreValue(d + i * 2, 2, value);
         } else {
-            for (int32_t i = 0; i < w; ++i) StoreValue(d + i * 3, 3, value);
+            for (int32_t i = 0; i < r.width; ++i) StoreValue(d + i * 3, 3, value);
         }
     }
 }

@@ -4,55 +4,58 @@
 
 #include "imaging/blit.h"
 #include "imaging/color.h"
-#include "imaging/rect_fit.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
 void CopyMaskRect(const Mask* src, int32_t sx, int32_t sy, Mask* dst, int32_t dx, int32_t dy,
                   int32_t w, int32_t h, bool set) {
+    BlitRect r{sx, sy, w, h, dx, dy};
     if (!src || !dst) return;
-    if (!FitRect(sx, sy, dx, dy, w, h, src->width, src->height, dst->width, dst->height)) return;
-    for (int32_t j = 0; j < h; ++j)
-        for (int32_t i = 0; i < w; ++i)
-            if (MaskBit(*src, sx + i, sy + j)) SetMaskBit(*dst, dx + i, dy + j, set);
+    if (!ClipBlitRect(r, Bounds(src->width, src->height), Bounds(dst->width, dst->height))) return;
+    for (int32_t j = 0; j < r.h; ++j)
+        for (int32_t i = 0; i < r.w; ++i)
+            if (MaskBit(*src, r.srcX + i, r.srcY + j)) SetMaskBit(*dst, r.dstX + i, r.dstY + j, set);
 }
 
 void SetMaskRect(Mask* mask, int32_t x, int32_t y, int32_t w, int32_t h, bool set) {
-    if (!mask || !FitRect(x, y, w, h, mask->width, mask->height)) return;
-    for (int32_t j = 0; j < h; ++j) {
-        uint8_t* row = mask->data + static_cast<int64_t>(y + j) * mask->bytesPerRow;
-        int32_t i = x;
-        const int32_t end = x + w;
+    Rect r{x, y, w, h};
+    if (!mask || !ClipToPicture(r, mask->width, mask->height)) return;
+    for (int32_t j = 0; j < r.height; ++j) {
+        const int32_t y1 = r.y + j;
+        uint8_t* row = mask->data + static_cast<int64_t>(y1) * mask->bytesPerRow;
+        int32_t i = r.x;
+        const int32_t end = r.x + r.width;
         // Leading partial byte, whole bytes, trailing partial byte.
-        for (; i < end && (i & 7); ++i) SetMaskBit(*mask, i, y + j, set);
+        for (; i < end && (i & 7); ++i) SetMaskBit(*mask, i, y1, set);
         const int32_t whole = (end - i) / 8;
         std::fill_n(row + (i >> 3), whole, set ? 0xFF : 0x00);
         i += whole * 8;
-        for (; i < end; ++i) SetMaskBit(*mask, i, y + j, set);
+        for (; i < end; ++i) SetMaskBit(*mask, i, y1, set);
     }
 }
 
 void MaskFromAlpha(const AlphaChannel* alpha, int32_t sx, int32_t sy, Mask* mask, int32_t dx,
                    int32_t dy, int32_t w, int32_t h, int32_t maskMode) {
+    BlitRect r{sx, sy, w, h, dx, dy};
     if (!alpha || !mask) return;
-    if (!FitRect(sx, sy, dx, dy, w, h, alpha->width, alpha->height, mask->width, mask->height))
-        return;
+    if (!ClipBlitRect(r, Bounds(alpha->width, alpha->height), Bounds(mask->width, mask->height))) return;
     const bool visible = maskMode == kMaskVisible;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* a = alpha->data + static_cast<int64_t>(sy + j) * alpha->bytesPerRow + sx;
-        for (int32_t i = 0; i < w; ++i) SetMaskBit(*mask, dx + i, dy + j, (a[i] == 255) == visible);
+    for (int32_t j = 0; j < r.h; ++j) {
+        const uint8_t* a = alpha->data + static_cast<int64_t>(r.srcY + j) * alpha->bytesPerRow + r.srcX;
+        for (int32_t i = 0; i < r.w; ++i) SetMaskBit(*mask, r.dstX + i, r.dstY + j, (a[i] == 255) == visible);
     }
 }
 
 void AlphaFromMask(const Mask* mask, int32_t sx, int32_t sy, AlphaChannel* alpha, int32_t dx,
                    int32_t dy, int32_t w, int32_t h, int32_t value) {
+    BlitRect r{sx, sy, w, h, dx, dy};
     if (!alpha || !mask) return;
-    if (!FitRect(sx, sy, dx, dy, w, h, mask->width, mask->height, alpha->width, alpha->height))
-        return;
-    for (int32_t j = 0; j < h; ++j) {
-        uint8_t* a = alpha->data + static_cast<int64_t>(dy + j) * alpha->bytesPerRow + dx;
-        for (int32_t i = 0; i < w; ++i)
-            if (MaskBit(*mask, sx + i, sy + j)) a[i] = static_cast<uint8_t>(value);
+    if (!ClipBlitRect(r, Bounds(mask->width, mask->height), Bounds(alpha->width, alpha->height))) return;
+    for (int32_t j = 0; j < r.h; ++j) {
+        uint8_t* a = alpha->data + static_cast<int64_t>(r.dstY + j) * alpha->bytesPerRow + r.dstX;
+        for (int32_t i = 0; i < r.w; ++i)
+            if (MaskBit(*mask, r.srcX + i, r.srcY + j)) a[i] = static_cast<uint8_t>(value);
     }
 }
 

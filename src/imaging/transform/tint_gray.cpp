@@ -2,7 +2,7 @@
 #include <type_traits>
 
 #include "imaging/color.h"
-#include "imaging/rect_fit.h"
+#include "imaging/rect.h"
 #include "imaging/transform/color_ops.h"
 #include "imaging/transform/picture_rows.h"
 #include "imaging/transform/pixel_codec.h"
@@ -15,12 +15,13 @@ namespace {
 template <class Op>
 ErrorCode ForEachPixel(Bitmap* bitmap, int32_t x, int32_t y, int32_t w, int32_t h, Op&& op) {
     if (!UsableBitmap(bitmap)) return kErrCannotLock;
-    if (!FitRect(x, y, w, h, bitmap->width, bitmap->height)) return kOk;
+    Rect r{x, y, w, h};
+    if (!ClipToPicture(r, bitmap->width, bitmap->height)) return kOk;
     WithCodec(*bitmap, [&](const auto& codec) {
         constexpr int kB = std::remove_cvref_t<decltype(codec)>::kBytes;
-        for (int32_t j = 0; j < h; ++j) {
-            uint8_t* p = RowBytes(*bitmap, y + j) + static_cast<int64_t>(x) * kB;
-            for (int32_t i = 0; i < w; ++i, p += kB) codec.Store(p, op(codec, codec.Load(p)));
+        for (int32_t j = 0; j < r.height; ++j) {
+            uint8_t* p = RowBytes(*bitmap, r.y + j) + static_cast<int64_t>(r.x) * kB;
+            for (int32_t i = 0; i < r.width; ++i, p += kB) codec.Store(p, op(codec, codec.Load(p)));
         }
     });
     return kOk;
