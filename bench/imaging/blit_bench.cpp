@@ -132,7 +132,7 @@ void BM_AlphaCopy_Pixman(benchmark::State& s) {
 
 void BM_LevelBlend_Ours(benchmark::State& s) {
     for (auto _ : s) {
-        BltBlend(P().dst, P().src, nullptr, 0, 0, 0, 0, W, H, 100, nullptr, 0, 0);
+        BltBlend(P().src, 0, 0, P().dst, 0, 0, W, H, 100, nullptr, nullptr, 0, 0);
         benchmark::ClobberMemory();
     }
     SetBytes(s);

@@ -1,11 +1,18 @@
 // The blit family: rectangle operations between Bitmaps, Masks and
-// AlphaChannels. None of them clips unless stated: callers pass rectangles
-// that lie inside both pictures (ClipBlit in clip.h is the clipping step).
+// AlphaChannels. Callers pass rectangles that lie inside both pictures
+// (ClipBlit in clip.h is the clipping step of drawing); for safety every
+// operation still cuts its rectangle to the records it touches with
+// ClipBlitRect (rect.h), which changes nothing for a rectangle that fits.
 //
-// The argument run src, sx, sy, dst, dx, dy, w, h copies the w x h
-// rectangle at (sx, sy) in src to (dx, dy) in dst. A null destination
-// Bitmap means the display window where stated (see window_hooks.h);
-// elsewhere it prints a diagnostic and does nothing.
+// One argument order for all of them: the source record and the source
+// origin, then the destination record and the destination origin, then the
+// size, then what the operation needs besides (a mask or alpha channel laid
+// over the source, a colour, a level, a mode):
+//   src, sx, sy, dst, dx, dy, w, h, ...
+// copies the w x h rectangle at (sx, sy) in src to (dx, dy) in dst.
+// Operations on one record take it first: dst, x, y, w, h, ....
+// A null destination Bitmap means the display window where stated (see
+// window_hooks.h); elsewhere it prints a diagnostic and does nothing.
 //
 // Alpha operations use d' = d + ((a * (s - d)) >> 8) per channel (signed
 // product, arithmetic shift); a = 0 leaves d, a = 255 copies the source word.
@@ -35,9 +42,9 @@ void BltAlphaBitmap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int3
 // Blends src over dst at a fixed level (255 = the source), through the
 // source's mask when given, or through srcAlpha (alphaW x alphaH) scaled by
 // the level. kErrOutOfMemory when the scaled alpha cannot be made.
-ErrorCode BltBlend(Bitmap* dst, const Bitmap* src, const Mask* srcMask, int32_t dx, int32_t dy,
-                   int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t level,
-                   const AlphaChannel* srcAlpha, int32_t alphaW, int32_t alphaH);
+ErrorCode BltBlend(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx, int32_t dy,
+                   int32_t w, int32_t h, int32_t level, const Mask* srcMask, const AlphaChannel* srcAlpha,
+                   int32_t alphaW, int32_t alphaH);
 
 // Modes of BltAlphaChannel.
 enum AlphaChannelMode : int32_t {
@@ -60,8 +67,9 @@ struct AlphaChannelDraw {
     int32_t coverage16Stride = 0;          // elements per row
     const Bitmap* colourSource = nullptr;  // pixels to draw instead of rgb
 };
-// Draws a colour (or colourSource's pixels) through coverage; clips like
-// ClipBlit against the coverage and destination sizes first.
+// Draws a colour (or colourSource's pixels) through coverage; clips its
+// rectangle against the coverage (and colourSource) and destination sizes
+// first.
 void BltAlphaChannel(const AlphaChannelDraw& d);
 
 // Modes of CopyAlphaRect.
@@ -92,7 +100,7 @@ void AlphaFromMask(const Mask* mask, int32_t sx, int32_t sy, AlphaChannel* alpha
                    int32_t dy, int32_t w, int32_t h, int32_t value);
 void FillAlphaRect(AlphaChannel* alpha, int32_t x, int32_t y, int32_t w, int32_t h, int32_t value);
 // dst[i] = level * src[i] / 255 over w x h packed bytes.
-void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t level, int32_t w, int32_t h);
+void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int32_t level);
 
 // New zeroed mask of w x h: bit 0 where the pixel equals ColorToPixel(rgb).
 Mask* MaskFromColor(const Bitmap* bitmap, int32_t w, int32_t h, uint32_t rgb);

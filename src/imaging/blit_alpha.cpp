@@ -26,15 +26,15 @@ void BltAlphaBitmap(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int3
     }
 }
 
-void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t level, int32_t w, int32_t h) {
+void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int32_t level) {
     if (!src || !dst || w <= 0 || h <= 0) return;
     const int64_t n = static_cast<int64_t>(w) * h;
     for (int64_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(level * src[i] / 255);
 }
 
-ErrorCode BltBlend(Bitmap* dst, const Bitmap* src, const Mask* srcMask, int32_t dx, int32_t dy,
-                   int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t level,
-                   const AlphaChannel* srcAlpha, int32_t alphaW, int32_t alphaH) {
+ErrorCode BltBlend(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32_t dx, int32_t dy,
+                   int32_t w, int32_t h, int32_t level, const Mask* srcMask, const AlphaChannel* srcAlpha,
+                   int32_t alphaW, int32_t alphaH) {
     if (!dst || !src || w <= 0 || h <= 0 || dst->bytesPerPixel != 4 || src->bytesPerPixel != 4)
         return kOk;
     Rect srcBounds = Bounds(src->width, src->height);
@@ -51,7 +51,7 @@ ErrorCode BltBlend(Bitmap* dst, const Bitmap* src, const Mask* srcMask, int32_t 
         if (!scaled) return kErrOutOfMemory;
         for (int32_t row = 0; row < alphaH; ++row)
             ScaleAlpha(srcAlpha->data + static_cast<int64_t>(row) * srcAlpha->bytesPerRow,
-                       scaled->data + static_cast<int64_t>(row) * alphaW, level, alphaW, 1);
+                       scaled->data + static_cast<int64_t>(row) * alphaW, alphaW, 1, level);
         BltAlphaBitmap(src, r.srcX, r.srcY, dst, r.dstX, r.dstY, r.w, r.h, scaled);
         FreeAlphaChannel(scaled);
         return kOk;

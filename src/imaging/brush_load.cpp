@@ -86,7 +86,7 @@ ErrorCode ApplyGlobalAlpha(LoadedPicture* p, int32_t level) {
     if (p->alpha) {
         for (int32_t j = 0; j < p->height; ++j) {
             uint8_t* row = p->alpha->data + static_cast<size_t>(j) * p->alpha->bytesPerRow;
-            ScaleAlpha(row, row, level, p->width, 1);
+            ScaleAlpha(row, row, p->width, 1, level);
         }
         return kOk;
     }

@@ -150,7 +150,7 @@ TEST(BltBlend, LevelThroughMaskAndThroughScaledAlpha) {
     BitmapPtr src = test::SolidBitmap(4, 1, 0xFFFFFF);
     BitmapPtr dst = test::SolidBitmap(4, 1, 0x000000);
     MaskPtr m = MaskOf(4, 1, [](int x, int) { return x != 2; });
-    ASSERT_EQ(BltBlend(dst.get(), src.get(), m.get(), 0, 0, 0, 0, 4, 1, 128, nullptr, 0, 0), kOk);
+    ASSERT_EQ(BltBlend(src.get(), 0, 0, dst.get(), 0, 0, 4, 1, 128, m.get(), nullptr, 0, 0), kOk);
     // 255 + ((0 - 255) * 127 >> 8) = 255 - 127 = 128
     EXPECT_EQ(Px(*dst, 0, 0), 0x808080u);
     EXPECT_EQ(Px(*dst, 2, 0), 0x000000u);
@@ -159,7 +159,7 @@ TEST(BltBlend, LevelThroughMaskAndThroughScaledAlpha) {
     BitmapPtr dst2 = test::SolidBitmap(4, 1, 0x000000);
     AlphaPtr a(AllocAlphaChannel(4, 1, true));
     a->data[0] = 255, a->data[1] = 128, a->data[2] = 0, a->data[3] = 2;
-    ASSERT_EQ(BltBlend(dst2.get(), src.get(), nullptr, 0, 0, 0, 0, 4, 1, 128, a.get(), 4, 1), kOk);
+    ASSERT_EQ(BltBlend(src.get(), 0, 0, dst2.get(), 0, 0, 4, 1, 128, nullptr, a.get(), 4, 1), kOk);
     // Scaled alpha: 128*255/255 = 128, 128*128/255 = 64, 0, 128*2/255 = 1.
     EXPECT_EQ(Px(*dst2, 0, 0), 0x7F7F7Fu);
     EXPECT_EQ(Px(*dst2, 1, 0), 0x3F3F3Fu);
@@ -168,10 +168,22 @@ TEST(BltBlend, LevelThroughMaskAndThroughScaledAlpha) {
     EXPECT_EQ(a->data[1], 128);  // the picture's own alpha is untouched
 }
 
+TEST(BltBlend, SourceFirstThenDestination) {
+    // Level 255 leaves the source pixel: the copy shows which argument is which.
+    BitmapPtr src = test::NumberedBitmap(4, 3);
+    BitmapPtr dst = test::SolidBitmap(5, 2, 0xEEEEEE);
+    ASSERT_EQ(BltBlend(src.get(), 1, 2, dst.get(), 3, 1, 2, 1, 255, nullptr, nullptr, 0, 0), kOk);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const bool in = y == 1 && x >= 3;
+            EXPECT_EQ(Px(*dst, x, y), in ? Px(*src, x - 2, 2) : 0xEEEEEEu) << x << "," << y;
+        }
+}
+
 TEST(ScaleAlpha, Truncates) {
     const uint8_t src[4] = {255, 254, 1, 128};
     uint8_t dst[4];
-    ScaleAlpha(src, dst, 100, 2, 2);
+    ScaleAlpha(src, dst, 2, 2, 100);
     EXPECT_EQ(dst[0], 100);
     EXPECT_EQ(dst[1], 99);
     EXPECT_EQ(dst[2], 0);

@@ -39,8 +39,8 @@ ErrorCode ApplyMixBrush(BrushPicture& picture, const BrushPicture& source, int32
     const int32_t w = std::min(picture.bitmap->width, source.bitmap->width);
     const int32_t h = std::min(picture.bitmap->height, source.bitmap->height);
     const AlphaChannel* alpha = source.alpha;
-    return BltBlend(picture.bitmap, source.bitmap, alpha ? nullptr : source.mask, 0, 0, 0, 0, w, h,
-                    ClampLevel(level), alpha, alpha ? alpha->width : 0, alpha ? alpha->height : 0);
+    return BltBlend(source.bitmap, 0, 0, picture.bitmap, 0, 0, w, h, ClampLevel(level), alpha ? nullptr : source.mask,
+                    alpha, alpha ? alpha->width : 0, alpha ? alpha->height : 0);
 }
 
 ErrorCode ApplyReplaceColors(BrushPicture& picture, std::span<const ColourPair> pairs) {
