@@ -23,9 +23,7 @@ extern "C" __attribute__((noinline)) int MeasuredDecode(const char* mode, const 
     }
     kal::LoadPictureRequest req;
     req.fileName = file;
-    const int err = kal::LoadPicture(&req);
-    kal::FreeMem(req.pixels);
-    return err;
+    return kal::LoadPicture(&req);  // the request frees what it loaded
 }
 
 int main(int argc, char** argv) {

@@ -40,8 +40,7 @@ void LoadThroughPlayer(benchmark::State& s, const std::string& path) {
         LoadPictureRequest req;
         req.fileName = path.c_str();
         if (LoadPicture(&req) != kOk) s.SkipWithError("load failed");
-        benchmark::DoNotOptimize(req.pixels);
-        FreeMem(req.pixels);
+        benchmark::DoNotOptimize(req.pixels.get());
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "imaging/picture_decoders.h"
 #include "memory_file.h"
-#include "runtime/memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > (1u << 20)) return 0;
@@ -15,8 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Touch every pixel so that a short store is caught.
         volatile uint32_t sum = 0;
         for (int64_t i = 0; i < int64_t{pic.width} * pic.height; ++i) sum = sum + pic.pixels[i];
-        kal::FreeMem(pic.pixels);
-        kal::FreeAlphaChannel(pic.alpha);
     }
     return 0;
 }

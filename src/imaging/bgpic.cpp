@@ -116,8 +116,8 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
         pic->unscaledWidth = pic->width;
         pic->unscaledHeight = pic->height;
     }
-    pic->bitmap = made.bitmap;
-    pic->mask = made.mask;
+    pic->bitmap = made.bitmap.release();
+    pic->mask = made.mask.release();
     pic->width = width;
     pic->height = height;
     return kOk;
@@ -126,14 +126,14 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth) {
 ErrorCode FinishPreloadedBGPics() {
     for (BGPic* p : Registry()) {
         if (!p->preloadPixels) continue;
-        Bitmap* b = nullptr;
-        Mask* m = nullptr;
+        BitmapHandle b;
+        MaskHandle m;
         if (ErrorCode e = BitmapFromPixels(p->preloadPixels, p->transparentColour, p->width, p->height, &b, &m))
             return e;
         FreeBitmap(p->bitmap);
         FreeMask(p->mask);
-        p->bitmap = b;
-        p->mask = m;
+        p->bitmap = b.release();
+        p->mask = m.release();
         FreeMem(p->preloadPixels);
         p->preloadPixels = nullptr;
     }

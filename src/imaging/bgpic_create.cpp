@@ -44,22 +44,18 @@ ErrorCode LoadBGPicFile(int32_t id, const char* file, int32_t colour) {
     LoadPictureRequest r;
     r.fileName = file;
     if (ErrorCode e = LoadPicture(&r)) return e;
-    Bitmap* b = nullptr;
-    Mask* m = nullptr;
-    uint32_t* kept = nullptr;
-    if (PreloadingInProgress()) {
-        kept = r.pixels;
-    } else {
-        const ErrorCode e = BitmapFromPixels(r.pixels, colour, r.width, r.height, &b, &m);
-        FreeMem(r.pixels);
+    BitmapHandle b;
+    MaskHandle m;
+    if (!PreloadingInProgress()) {
+        const ErrorCode e = BitmapFromPixels(r.pixels.get(), colour, r.width, r.height, &b, &m);
+        r.pixels.reset();  // the bitmap holds them now; preloading keeps them instead
         if (e) return e;
     }
-    if (ErrorCode e = RegisterBGPic(id, r.width, r.height, kept, b, colour, m)) {
-        FreeMem(kept);
-        FreeBitmap(b);
-        FreeMask(m);
-        return e;
-    }
+    if (ErrorCode e = RegisterBGPic(id, r.width, r.height, r.pixels.get(), b.get(), colour, m.get())) return e;
+    // The picture owns them now.
+    r.pixels.release();
+    b.release();
+    m.release();
     ProgressDone();
     return kOk;
 }

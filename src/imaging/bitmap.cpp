@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -23,19 +23,16 @@ Bitmap* AllocBitmap(int32_t width, int32_t height) {
     const int64_t rowBytes = static_cast<int64_t>(width) * 4;
     const size_t bytes = StoreSize(static_cast<int64_t>(height) + 1, rowBytes);
     if (bytes == 0) return nullptr;
-    auto* b = static_cast<Bitmap*>(AllocZeroed(sizeof(Bitmap)));
+    MemHandle<Bitmap> b = AllocZeroedRecord<Bitmap>();
     if (!b) return nullptr;
     b->pixels = static_cast<uint8_t*>(AllocRaw(bytes));
-    if (!b->pixels) {
-        FreeMem(b);
-        return nullptr;
-    }
+    if (!b->pixels) return nullptr;
     b->width = width;
     b->height = height;
     b->bytesPerRow = static_cast<int32_t>(rowBytes);
     b->bytesPerPixel = 4;
     b->pixelFormat = kXRGB32;
-    return b;
+    return b.release();
 }
 
 void FreeBitmap(Bitmap* bitmap) {
@@ -59,17 +56,14 @@ Mask* AllocMask(int32_t width, int32_t height, bool zeroed) {
     const int32_t rowBytes = MaskBytesPerRow(width);
     const size_t bytes = StoreSize(height, rowBytes);
     if (bytes == 0) return nullptr;
-    auto* m = static_cast<Mask*>(AllocZeroed(sizeof(Mask)));
+    MemHandle<Mask> m = AllocZeroedRecord<Mask>();
     if (!m) return nullptr;
     m->data = static_cast<uint8_t*>(zeroed ? AllocZeroed(bytes) : AllocRaw(bytes));
-    if (!m->data) {
-        FreeMem(m);
-        return nullptr;
-    }
+    if (!m->data) return nullptr;
     m->width = width;
     m->height = height;
     m->bytesPerRow = rowBytes;
-    return m;
+    return m.release();
 }
 
 void FreeMask(Mask* mask) {
@@ -82,18 +76,15 @@ AlphaChannel* AllocAlphaChannel(int32_t width, int32_t height, bool zeroed) {
     if (width <= 0 || height <= 0) return nullptr;
     const size_t bytes = StoreSize(height, width);
     if (bytes == 0) return nullptr;
-    auto* a = static_cast<AlphaChannel*>(AllocZeroed(sizeof(AlphaChannel)));
+    MemHandle<AlphaChannel> a = AllocZeroedRecord<AlphaChannel>();
     if (!a) return nullptr;
     a->data = static_cast<uint8_t*>(zeroed ? AllocZeroed(bytes) : AllocRaw(bytes));
-    if (!a->data) {
-        FreeMem(a);
-        return nullptr;
-    }
+    if (!a->data) return nullptr;
     a->width = width;
     a->height = height;
     a->bytesPerRow = width;
     a->borrowed = false;
-    return a;
+    return a.release();
 }
 
 AlphaChannel* WrapAlphaChannel(uint8_t* data, int32_t width, int32_t height, int32_t bytesPerRow) {

@@ -21,7 +21,9 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -104,12 +106,13 @@ void ScaleAlpha(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
 
 // New zeroed mask of w x h: bit 0 where the pixel equals ColorToPixel(rgb).
 Mask* MaskFromColor(const Bitmap* bitmap, int32_t w, int32_t h, uint32_t rgb);
-// New bitmap (and mask when colour != -1, bit 0 where the word equals
-// colour) from a packed w x h array. kErrOutOfMemory with nothing allocated on failure.
+// New bitmap (and mask when colour != -1 and outMask is given, bit 0 where
+// the word equals colour) from a packed w x h array. kErrOutOfMemory with
+// nothing made on failure (both handles empty).
 ErrorCode BitmapFromPixels(const uint32_t* argb, int32_t colour, int32_t w, int32_t h,
-                           Bitmap** outBitmap, Mask** outMask);
-// New packed copy (freed with FreeMem) of the top-left w x h, or null.
-uint32_t* PixelsFromBitmap(const Bitmap* bitmap, int32_t w, int32_t h);
+                           BitmapHandle* outBitmap, MaskHandle* outMask);
+// New packed copy of the top-left w x h, or null.
+MemBuffer<uint32_t> PixelsFromBitmap(const Bitmap* bitmap, int32_t w, int32_t h);
 
 // Single pixels. Out-of-range coordinates do nothing (reads give 0);
 // PlotPixel on a null bitmap plots on the window.

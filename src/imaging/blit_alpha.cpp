@@ -3,8 +3,8 @@
 
 #include "imaging/blend_kernels.h"
 #include "imaging/blit.h"
+#include "imaging/picture_handles.h"
 #include "imaging/rect.h"
-#include "runtime/memory.h"
 
 namespace kal {
 
@@ -47,13 +47,12 @@ ErrorCode BltBlend(const Bitmap* src, int32_t sx, int32_t sy, Bitmap* dst, int32
         if (alphaW > srcAlpha->width) alphaW = srcAlpha->width;
         if (alphaH > srcAlpha->height) alphaH = srcAlpha->height;
         if (!Bounds(alphaW, alphaH).Contains(r.Source())) return kOk;
-        AlphaChannel* scaled = AllocAlphaChannel(alphaW, alphaH, false);
+        AlphaChannelHandle scaled(AllocAlphaChannel(alphaW, alphaH, false));
         if (!scaled) return kErrOutOfMemory;
         for (int32_t row = 0; row < alphaH; ++row)
             ScaleAlpha(srcAlpha->data + static_cast<int64_t>(row) * srcAlpha->bytesPerRow,
                        scaled->data + static_cast<int64_t>(row) * alphaW, alphaW, 1, level);
-        BltAlphaBitmap(src, r.srcX, r.srcY, dst, r.dstX, r.dstY, r.w, r.h, scaled);
-        FreeAlphaChannel(scaled);
+        BltAlphaBitmap(src, r.srcX, r.srcY, dst, r.dstX, r.dstY, r.w, r.h, scaled.get());
         return kOk;
     }
     const int32_t k = 255 - level;

@@ -2,10 +2,11 @@
 // 24 bits per pixel, with the 40-byte information header or a longer one,
 // and the older 12-byte header.
 #include <cstring>
+#include <utility>
 
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -120,17 +121,6 @@ void UnpackRle8(FileHandle* f, int64_t maxBytes, int32_t width, int32_t height, 
     }
 }
 
-struct BmpBuffers {
-    uint32_t* pixels = nullptr;
-    uint8_t* index = nullptr;
-    uint8_t* row = nullptr;
-    ~BmpBuffers() {
-        FreeMem(pixels);
-        FreeMem(index);
-        FreeMem(row);
-    }
-};
-
 }  // namespace
 
 ErrorCode ReadBmp(FileHandle* file, DecodedPicture* out) {
@@ -149,33 +139,33 @@ ErrorCode ReadBmp(FileHandle* file, DecodedPicture* out) {
         return kErrCannotLoadPicture;
 
     const int32_t w = h.width, ht = h.height;
-    BmpBuffers buf;
-    buf.pixels = AllocPictureStore(w, ht);
-    if (!buf.pixels) return kErrOutOfMemory;
+    MemBuffer<uint32_t> pixels = AllocPictureStore(w, ht);
+    if (!pixels) return kErrOutOfMemory;
     uint32_t palette[256] = {};
+    MemBuffer<uint8_t> index;
     if (bits <= 8) {
-        buf.index = static_cast<uint8_t*>(AllocZeroed(static_cast<size_t>(w) * ht));
-        if (!buf.index) return kErrOutOfMemory;
+        index = AllocZeroedBuffer<uint8_t>(static_cast<size_t>(w) * ht);
+        if (!index) return kErrOutOfMemory;
         ReadPalette(file, h, palette);
     }
     FileSeek(file, h.dataOffset, kSeekStart);
     if (rle) {
-        UnpackRle8(file, static_cast<int64_t>(h.fileSize) - h.dataOffset, w, ht, buf.index);
+        UnpackRle8(file, static_cast<int64_t>(h.fileSize) - h.dataOffset, w, ht, index.get());
     } else {
-        buf.row = static_cast<uint8_t*>(AllocRaw(static_cast<size_t>(stride)));
-        if (!buf.row) return kErrOutOfMemory;
+        MemBuffer<uint8_t> row = AllocRawBuffer<uint8_t>(static_cast<size_t>(stride));
+        if (!row) return kErrOutOfMemory;
         for (int32_t r = 0; r < ht; ++r) {
-            if (FileRead(file, buf.row, static_cast<size_t>(stride)) != static_cast<size_t>(stride))
+            if (FileRead(file, row.get(), static_cast<size_t>(stride)) != static_cast<size_t>(stride))
                 return kErrCannotLoadPicture;
             const int32_t y = ht - 1 - r;
-            const uint8_t* s = buf.row;
+            const uint8_t* s = row.get();
             if (bits == 24) {
-                uint32_t* o = buf.pixels + static_cast<int64_t>(y) * w;
+                uint32_t* o = pixels.get() + static_cast<int64_t>(y) * w;
                 for (int32_t x = 0; x < w; ++x, s += 3)
                     o[x] = (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
                 continue;
             }
-            uint8_t* o = buf.index + static_cast<int64_t>(y) * w;
+            uint8_t* o = index.get() + static_cast<int64_t>(y) * w;
             if (bits == 8) {
                 std::memcpy(o, s, static_cast<size_t>(w));
             } else if (bits == 4) {
@@ -187,10 +177,9 @@ ErrorCode ReadBmp(FileHandle* file, DecodedPicture* out) {
     }
     if (bits <= 8) {
         const int64_t n = static_cast<int64_t>(w) * ht;
-        for (int64_t i = 0; i < n; ++i) buf.pixels[i] = palette[buf.index[i]];
+        for (int64_t i = 0; i < n; ++i) pixels[i] = palette[index[i]];
     }
-    out->pixels = buf.pixels;
-    buf.pixels = nullptr;
+    out->pixels = std::move(pixels);
     out->width = w;
     out->height = ht;
     return kOk;

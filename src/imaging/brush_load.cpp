@@ -2,6 +2,7 @@
 // image cache while declarations are preloaded.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "imaging/blit.h"
 #include "imaging/brush_ops.h"
@@ -11,7 +12,7 @@
 #include "imaging/picture_file.h"
 #include "runtime/attributes.h"
 #include "runtime/file_layer.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 #include "runtime/progress.h"
 
 namespace kal {
@@ -19,22 +20,16 @@ namespace kal {
 namespace {
 
 struct LoadedPicture {
-    uint32_t* pixels = nullptr;
-    AlphaChannel* alpha = nullptr;
+    MemBuffer<uint32_t> pixels;
+    AlphaChannelHandle alpha;
     int32_t width = 0, height = 0;
-
-    void Release() {
-        FreeMem(pixels);
-        FreeAlphaChannel(alpha);
-        *this = LoadedPicture{};
-    }
 };
 
 ErrorCode ReadPicture(const char* file, const LoadBrushOptions& o, bool preloading, LoadedPicture* out) {
     if (preloading && o.hasCachedLoad) {
         CachedImage c;
         if (ErrorCode e = ImageCacheLoad(o.cachedLoad.c_str(), o.loadAlpha != 0, &c)) return e;
-        *out = {c.pixels, c.alpha, c.width, c.height};
+        *out = {std::move(c.pixels), std::move(c.alpha), c.width, c.height};
         return kOk;
     }
     const bool alphaForCache = preloading && o.hasCache && o.cacheAlpha != 0;
@@ -42,42 +37,35 @@ ErrorCode ReadPicture(const char* file, const LoadBrushOptions& o, bool preloadi
     r.fileName = file;
     r.wantAlpha = o.loadAlpha != 0 || alphaForCache;
     if (ErrorCode e = LoadPicture(&r)) return e;
-    *out = {r.pixels, r.alpha, r.width, r.height};
+    *out = {std::move(r.pixels), std::move(r.alpha), r.width, r.height};
     if (preloading && o.hasCache) {
-        if (ErrorCode e = ImageCacheStore(o.cache.c_str(), out->width, out->height, out->pixels, out->alpha)) {
-            out->Release();
+        if (ErrorCode e = ImageCacheStore(o.cache.c_str(), out->width, out->height, out->pixels.get(), out->alpha.get())) {
+            *out = LoadedPicture{};
             return e;
         }
     }
-    if (o.loadAlpha == 0 && out->alpha) {  // loaded only for the cache
-        FreeAlphaChannel(out->alpha);
-        out->alpha = nullptr;
-    }
+    if (o.loadAlpha == 0) out->alpha.reset();  // loaded only for the cache
     return kOk;
 }
 
 // Keeps only the w x h part at (x, y).
 ErrorCode CutPart(LoadedPicture* p, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (x == 0 && y == 0 && w == p->width && h == p->height) return kOk;
-    auto* pixels = static_cast<uint32_t*>(AllocRaw(static_cast<size_t>(w) * h * sizeof(uint32_t)));
+    MemBuffer<uint32_t> pixels = AllocRawBuffer<uint32_t>(static_cast<size_t>(w) * h);
     if (!pixels) return kErrOutOfMemory;
-    AlphaChannel* alpha = nullptr;
+    AlphaChannelHandle alpha;
     if (p->alpha) {
-        alpha = AllocAlphaChannel(w, h, false);
-        if (!alpha) {
-            FreeMem(pixels);
-            return kErrOutOfMemory;
-        }
+        alpha.reset(AllocAlphaChannel(w, h, false));
+        if (!alpha) return kErrOutOfMemory;
     }
     for (int32_t j = 0; j < h; ++j) {
-        std::memcpy(pixels + static_cast<size_t>(j) * w, p->pixels + static_cast<size_t>(y + j) * p->width + x,
-                    static_cast<size_t>(w) * sizeof(uint32_t));
+        std::memcpy(pixels.get() + static_cast<size_t>(j) * w,
+                    p->pixels.get() + static_cast<size_t>(y + j) * p->width + x, static_cast<size_t>(w) * sizeof(uint32_t));
         if (alpha)
             std::memcpy(alpha->data + static_cast<size_t>(j) * alpha->bytesPerRow,
                         p->alpha->data + static_cast<size_t>(y + j) * p->alpha->bytesPerRow + x, static_cast<size_t>(w));
     }
-    p->Release();
-    *p = {pixels, alpha, w, h};
+    *p = {std::move(pixels), std::move(alpha), w, h};
     return kOk;
 }
 
@@ -90,9 +78,9 @@ ErrorCode ApplyGlobalAlpha(LoadedPicture* p, int32_t level) {
         }
         return kOk;
     }
-    p->alpha = AllocAlphaChannel(p->width, p->height, false);
+    p->alpha.reset(AllocAlphaChannel(p->width, p->height, false));
     if (!p->alpha) return kErrOutOfMemory;
-    FillAlphaRect(p->alpha, 0, 0, p->width, p->height, level);
+    FillAlphaRect(p->alpha.get(), 0, 0, p->width, p->height, level);
     return kOk;
 }
 
@@ -118,22 +106,20 @@ ErrorCode LoadBrushFile(int32_t id, const char* file, LoadBrushOptions o) {
     if (!e) e = CutPart(&p, o.x, o.y, std::min(w, p.width - o.x), std::min(h, p.height - o.y));
     if (!e && o.globalAlpha != -1) e = ApplyGlobalAlpha(&p, o.globalAlpha);
 
-    Bitmap* bitmap = nullptr;
-    Mask* mask = nullptr;
+    BitmapHandle bitmap;
+    MaskHandle mask;
     if (!e && !preloading) {
-        e = BitmapFromPixels(p.pixels, o.transparency, p.width, p.height, &bitmap, &mask);
-        if (!e) {
-            FreeMem(p.pixels);
-            p.pixels = nullptr;
-        }
+        e = BitmapFromPixels(p.pixels.get(), o.transparency, p.width, p.height, &bitmap, &mask);
+        if (!e) p.pixels.reset();
     }
-    if (!e) e = RegisterBrush(id, p.width, p.height, p.pixels, bitmap, o.transparency, mask, p.alpha);
-    if (e) {
-        FreeBitmap(bitmap);
-        FreeMask(mask);
-        p.Release();
-        return e;
-    }
+    if (!e)
+        e = RegisterBrush(id, p.width, p.height, p.pixels.get(), bitmap.get(), o.transparency, mask.get(), p.alpha.get());
+    if (e) return e;
+    // The brush owns them now.
+    p.pixels.release();
+    p.alpha.release();
+    bitmap.release();
+    mask.release();
     ProgressDone();
     return kOk;
 }

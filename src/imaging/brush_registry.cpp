@@ -121,14 +121,14 @@ void FreePictureCopy(PictureCopy* copy) {
 ErrorCode FinishPreloadedBrushes() {
     for (Brush* b : Registry()) {
         if (!b->preloadPixels) continue;
-        Bitmap* bitmap = nullptr;
-        Mask* mask = nullptr;
+        BitmapHandle bitmap;
+        MaskHandle mask;
         if (ErrorCode e = BitmapFromPixels(b->preloadPixels, b->transparentColour, b->width, b->height, &bitmap, &mask))
             return e;
         FreeBitmap(b->bitmap);
         FreeMask(b->mask);
-        b->bitmap = bitmap;
-        b->mask = mask;
+        b->bitmap = bitmap.release();
+        b->mask = mask.release();
         FreeMem(b->preloadPixels);
         b->preloadPixels = nullptr;
     }

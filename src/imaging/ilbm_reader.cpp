@@ -1,12 +1,12 @@
 // The IFF ILBM decoder: 0..8 planes (plain, extra half-brite, HAM6, HAM8)
 // and 24-bit pictures, raw or ByteRun1.
-#include <cstring>
+#include <utility>
 
 #include "imaging/iff_chunks.h"
 #include "imaging/ilbm_convert.h"
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -42,17 +42,6 @@ bool ReadPalette(FileHandle* file, uint32_t* palette) {
     return true;
 }
 
-struct IlbmBuffers {
-    uint32_t* pixels = nullptr;
-    uint8_t* planes = nullptr;
-    uint8_t* chunky = nullptr;
-    ~IlbmBuffers() {
-        FreeMem(pixels);
-        FreeMem(planes);
-        FreeMem(chunky);
-    }
-};
-
 }  // namespace
 
 ErrorCode ReadIlbm(FileHandle* file, DecodedPicture* out) {
@@ -82,16 +71,13 @@ ErrorCode ReadIlbm(FileHandle* file, DecodedPicture* out) {
     const int32_t rowBytes = 2 * ((h.width + 15) / 16);
     if (FileBytesLeft(file) < MinimumBodyBytes(h, rowBytes)) return kErrCannotLoadPicture;
 
-    IlbmBuffers buf;
     const size_t planeSize = static_cast<size_t>(h.height) * rowBytes;
-    buf.pixels = AllocPictureStore(h.width, h.height);
+    MemBuffer<uint32_t> pixels = AllocPictureStore(h.width, h.height);
     // No planes at all: every index is 0, so there is no plane store.
-    if (h.nPlanes > 0) buf.planes = static_cast<uint8_t*>(AllocZeroed(planeSize * h.nPlanes));
-    uint8_t* maskRow = static_cast<uint8_t*>(AllocRaw(rowBytes));
-    if (!buf.pixels || (h.nPlanes > 0 && !buf.planes) || !maskRow) {
-        FreeMem(maskRow);
-        return kErrOutOfMemory;
-    }
+    MemBuffer<uint8_t> planes;
+    if (h.nPlanes > 0) planes = AllocZeroedBuffer<uint8_t>(planeSize * h.nPlanes);
+    MemBuffer<uint8_t> maskRow = AllocRawBuffer<uint8_t>(rowBytes);
+    if (!pixels || (h.nPlanes > 0 && !planes) || !maskRow) return kErrOutOfMemory;
     bool ok = true;
     auto readRow = [&](uint8_t* row) {
         return h.compression ? UnpackByteRun1(file, row, rowBytes)
@@ -99,26 +85,25 @@ ErrorCode ReadIlbm(FileHandle* file, DecodedPicture* out) {
     };
     for (int32_t y = 0; y < h.height && ok; ++y) {
         for (int32_t k = 0; k < h.nPlanes && ok; ++k)
-            ok = readRow(buf.planes + k * planeSize + static_cast<size_t>(y) * rowBytes);
-        if (ok && h.masking == 1) ok = readRow(maskRow);  // the mask plane is not used
+            ok = readRow(planes.get() + k * planeSize + static_cast<size_t>(y) * rowBytes);
+        if (ok && h.masking == 1) ok = readRow(maskRow.get());  // the mask plane is not used
     }
-    FreeMem(maskRow);
+    maskRow.reset();
     if (!ok) return kErrCannotLoadPicture;
 
-    const IlbmPlanes planes{buf.planes, h.width, h.height, h.nPlanes, rowBytes};
+    const IlbmPlanes layout{planes.get(), h.width, h.height, h.nPlanes, rowBytes};
     if (h.nPlanes == 24) {
-        DeepPlanesToPixels(planes, buf.pixels);
+        DeepPlanesToPixels(layout, pixels.get());
     } else {
-        buf.chunky = static_cast<uint8_t*>(AllocRaw(static_cast<size_t>(h.width) * h.height));
-        if (!buf.chunky) return kErrOutOfMemory;
-        PlanarToChunky(planes, buf.chunky);
+        MemBuffer<uint8_t> chunky = AllocRawBuffer<uint8_t>(static_cast<size_t>(h.width) * h.height);
+        if (!chunky) return kErrOutOfMemory;
+        PlanarToChunky(layout, chunky.get());
         uint32_t palette[256] = {};
         if (!ReadPalette(file, palette)) return kErrCannotLoadPicture;
         if (h.halfBrite) ApplyHalfBrite(palette);
-        IndicesToPixels(buf.chunky, h.width, h.height, palette, h.viewMode, buf.pixels);
+        IndicesToPixels(chunky.get(), h.width, h.height, palette, h.viewMode, pixels.get());
     }
-    out->pixels = buf.pixels;
-    buf.pixels = nullptr;
+    out->pixels = std::move(pixels);
     out->width = h.width;
     out->height = h.height;
     return kOk;

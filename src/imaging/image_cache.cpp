@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "runtime/memory.h"
 #include "runtime/release_stages.h"
 
 namespace kal {
@@ -19,8 +19,8 @@ constexpr size_t kMaxNameLength = 1023;
 struct Entry {
     std::string name;
     int32_t width = 0, height = 0;
-    uint32_t* pixels = nullptr;
-    AlphaChannel* alpha = nullptr;
+    MemBuffer<uint32_t> pixels;
+    AlphaChannelHandle alpha;
 };
 
 std::vector<Entry>& Entries() {
@@ -30,15 +30,15 @@ std::vector<Entry>& Entries() {
 
 bool g_releaseRegistered = false;
 
-uint32_t* CopyPixels(const uint32_t* pixels, int32_t width, int32_t height) {
+MemBuffer<uint32_t> CopyPixels(const uint32_t* pixels, int32_t width, int32_t height) {
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto* copy = static_cast<uint32_t*>(AllocRaw(n * sizeof(uint32_t)));
-    if (copy) std::memcpy(copy, pixels, n * sizeof(uint32_t));
+    MemBuffer<uint32_t> copy = AllocRawBuffer<uint32_t>(n);
+    if (copy) std::memcpy(copy.get(), pixels, n * sizeof(uint32_t));
     return copy;
 }
 
-AlphaChannel* CopyAlpha(const AlphaChannel* alpha) {
-    AlphaChannel* copy = AllocAlphaChannel(alpha->width, alpha->height, false);
+AlphaChannelHandle CopyAlpha(const AlphaChannel* alpha) {
+    AlphaChannelHandle copy(AllocAlphaChannel(alpha->width, alpha->height, false));
     if (!copy) return nullptr;
     for (int32_t y = 0; y < alpha->height; ++y)
         std::memcpy(copy->data + static_cast<size_t>(y) * copy->bytesPerRow,
@@ -64,16 +64,11 @@ ErrorCode ImageCacheStore(const char* name, int32_t width, int32_t height, const
     if (!e.pixels) return kErrOutOfMemory;
     if (alpha) {
         e.alpha = CopyAlpha(alpha);
-        if (!e.alpha) {
-            FreeMem(e.pixels);
-            return kErrOutOfMemory;
-        }
+        if (!e.alpha) return kErrOutOfMemory;
     }
     try {
-        Entries().push_back(e);
+        Entries().push_back(std::move(e));
     } catch (const std::bad_alloc&) {
-        FreeMem(e.pixels);
-        FreeAlphaChannel(e.alpha);
         return kErrOutOfMemory;
     }
     if (!g_releaseRegistered) {
@@ -90,13 +85,12 @@ ErrorCode ImageCacheLoad(const char* name, bool wantAlpha, CachedImage* out) {
     for (const Entry& e : Entries()) {
         if (strcasecmp(e.name.c_str(), key.c_str()) != 0) continue;
         if (wantAlpha && !e.alpha) return kErrGfxCache;
-        out->pixels = CopyPixels(e.pixels, e.width, e.height);
+        out->pixels = CopyPixels(e.pixels.get(), e.width, e.height);
         if (!out->pixels) return kErrOutOfMemory;
         if (wantAlpha) {
-            out->alpha = CopyAlpha(e.alpha);
+            out->alpha = CopyAlpha(e.alpha.get());
             if (!out->alpha) {
-                FreeMem(out->pixels);
-                out->pixels = nullptr;
+                out->pixels.reset();
                 return kErrOutOfMemory;
             }
         }
@@ -107,12 +101,6 @@ ErrorCode ImageCacheLoad(const char* name, bool wantAlpha, CachedImage* out) {
     return kErrGfxCache;
 }
 
-void ImageCacheClear() {
-    for (Entry& e : Entries()) {
-        FreeMem(e.pixels);
-        FreeAlphaChannel(e.alpha);
-    }
-    Entries().clear();
-}
+void ImageCacheClear() { Entries().clear(); }
 
 }  // namespace kal

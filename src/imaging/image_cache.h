@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -19,8 +21,8 @@ ErrorCode ImageCacheStore(const char* name, int32_t width, int32_t height, const
 
 struct CachedImage {
     int32_t width = 0, height = 0;
-    uint32_t* pixels = nullptr;      // freed with FreeMem
-    AlphaChannel* alpha = nullptr;   // only when asked for
+    MemBuffer<uint32_t> pixels;
+    AlphaChannelHandle alpha;  // only when asked for
 };
 // Fresh copies from the first entry whose name matches without regard to
 // case. kErrGfxCache when there is no entry, or wantAlpha and the entry has none;

@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -77,29 +80,30 @@ void ClearFillerBytes(uint32_t* row, int32_t n) {
     if (x < n) row[x] &= 0x00FFFFFF;
 }
 
-// Everything a decode owns, so one cleanup serves the error exit too.
+// Everything a decode owns, so one destructor serves the error exit too.
+// It lives on the heap and is reached through a pointer that does not
+// change after setjmp, so a longjmp out of libjpeg finds it intact.
 struct JpegDecode {
-    jpeg_decompress_struct cinfo;
-    JpegError err;
-    JpegSource* src = nullptr;
-    uint32_t* pixels = nullptr;
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
+    MemHandle<JpegSource> src;
+    MemBuffer<uint32_t> pixels;
     bool created = false;
+
+    JpegDecode() = default;
+    JpegDecode(const JpegDecode&) = delete;
+    JpegDecode& operator=(const JpegDecode&) = delete;
+    ~JpegDecode() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
 };
 
-void Cleanup(JpegDecode* d) {
-    if (d->created) jpeg_destroy_decompress(&d->cinfo);
-    FreeMem(d->src);
-    FreeMem(d->pixels);
-    d->created = false;
-    d->src = nullptr;
-    d->pixels = nullptr;
-}
-
-// The part after setjmp; kept separate so no local lives across a jump.
+// The part after setjmp. It keeps nothing that needs destroying in its own
+// frame (a longjmp skips it): what it makes goes straight into *d.
 ErrorCode Decode(JpegDecode* d, FileHandle* file, DecodedPicture* out) {
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
-    d->src = static_cast<JpegSource*>(AllocZeroed(sizeof(JpegSource)));
+    d->src = AllocZeroedRecord<JpegSource>();
     if (!d->src) return kErrOutOfMemory;
     d->src->file = file;
     d->src->base.init_source = InitSource;
@@ -126,9 +130,10 @@ ErrorCode Decode(JpegDecode* d, FileHandle* file, DecodedPicture* out) {
     jpeg_start_decompress(&d->cinfo);
     if (d->cinfo.output_width != d->cinfo.image_width || d->cinfo.output_height != d->cinfo.image_height)
         return kErrCannotLoadPicture;
+    uint32_t* const pixels = d->pixels.get();
     while (d->cinfo.output_scanline < d->cinfo.output_height) {
         const int32_t y = static_cast<int32_t>(d->cinfo.output_scanline);
-        uint32_t* row = d->pixels + static_cast<int64_t>(y) * w;
+        uint32_t* row = pixels + static_cast<int64_t>(y) * w;
 #ifdef JCS_EXTENSIONS
         JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
         if (jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) return kErrCannotLoadPicture;
@@ -143,10 +148,9 @@ ErrorCode Decode(JpegDecode* d, FileHandle* file, DecodedPicture* out) {
 #endif
     }
     jpeg_finish_decompress(&d->cinfo);
-    out->pixels = d->pixels;
+    out->pixels = std::move(d->pixels);
     out->width = w;
     out->height = h;
-    d->pixels = nullptr;
     return kOk;
 }
 
@@ -154,15 +158,13 @@ ErrorCode Decode(JpegDecode* d, FileHandle* file, DecodedPicture* out) {
 
 ErrorCode ReadJpeg(FileHandle* file, DecodedPicture* out) {
     FileSeek(file, 0, kSeekStart);
-    auto* d = static_cast<JpegDecode*>(AllocZeroed(sizeof(JpegDecode)));
+    const std::unique_ptr<JpegDecode> d(new (std::nothrow) JpegDecode);
     if (!d) return kErrOutOfMemory;
     d->cinfo.err = jpeg_std_error(&d->err.base);
     d->err.base.error_exit = ErrorExit;
     d->err.base.output_message = OutputMessage;
     volatile ErrorCode result = kErrCannotLoadPicture;
-    if (setjmp(d->err.jump) == 0) result = Decode(d, file, out);
-    Cleanup(d);
-    FreeMem(d);
+    if (setjmp(d->err.jump) == 0) result = Decode(d.get(), file, out);
     return result;
 }
 

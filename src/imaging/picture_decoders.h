@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
 #include "runtime/file_layer.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
 struct DecodedPicture {
-    uint32_t* pixels = nullptr;     // width x height words, rows top to bottom
-    AlphaChannel* alpha = nullptr;  // PNG with alpha only
+    MemBuffer<uint32_t> pixels;  // width x height words, rows top to bottom
+    AlphaChannelHandle alpha;    // PNG with alpha only
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -31,7 +33,7 @@ int32_t DetectPictureTypeOf(FileHandle* file);
 // larger than kMaxPicturePixels, else 0.
 ErrorCode CheckPictureSize(int64_t width, int64_t height);
 // The packed output store for a checked size (raw), or null.
-uint32_t* AllocPictureStore(int32_t width, int32_t height);
+MemBuffer<uint32_t> AllocPictureStore(int32_t width, int32_t height);
 // Bytes left to read in the file.
 int64_t FileBytesLeft(const FileHandle* file);
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -31,11 +33,11 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
 struct LoadPictureRequest {
     const char* fileName = nullptr;
     bool wantAlpha = false;
-    // Results, owned by the caller on success: pixels (width x height words,
-    // 0x00RRGGBB, or 0xAARRGGBB for a PNG with alpha) freed with FreeMem,
-    // alpha freed with FreeAlphaChannel.
-    uint32_t* pixels = nullptr;
-    AlphaChannel* alpha = nullptr;
+    // Results on success: pixels (width x height words, 0x00RRGGBB, or
+    // 0xAARRGGBB for a PNG with alpha) and the alpha channel when asked for;
+    // the caller takes them with release() or lets the request free them.
+    MemBuffer<uint32_t> pixels;
+    AlphaChannelHandle alpha;
     int32_t transparentColour = -1;
     int32_t width = 0;
     int32_t height = 0;

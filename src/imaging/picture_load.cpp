@@ -1,14 +1,15 @@
 // LoadPicture: open, recognise, decode, and hand the result to the caller.
+#include <utility>
+
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
 #include "runtime/error_state.h"
-#include "runtime/memory.h"
 
 namespace kal {
 
 ErrorCode LoadPicture(LoadPictureRequest* req) {
-    req->pixels = nullptr;
-    req->alpha = nullptr;
+    req->pixels.reset();
+    req->alpha.reset();
     req->transparentColour = -1;
     req->width = req->height = 0;
     SetErrorArgText(req->fileName ? req->fileName : "");
@@ -27,15 +28,9 @@ ErrorCode LoadPicture(LoadPictureRequest* req) {
     FileClose(file);
     if (err != kOk) return err;
 
-    if (!req->wantAlpha) {
-        FreeAlphaChannel(pic.alpha);
-        pic.alpha = nullptr;
-    } else if (!pic.alpha) {
-        FreeMem(pic.pixels);
-        return kErrNoAlphaChannel;
-    }
-    req->pixels = pic.pixels;
-    req->alpha = pic.alpha;
+    if (req->wantAlpha && !pic.alpha) return kErrNoAlphaChannel;
+    req->pixels = std::move(pic.pixels);
+    if (req->wantAlpha) req->alpha = std::move(pic.alpha);
     req->width = pic.width;
     req->height = pic.height;
     return kOk;

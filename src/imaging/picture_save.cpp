@@ -4,7 +4,6 @@
 #include "imaging/picture_file.h"
 #include "imaging/picture_writers.h"
 #include "runtime/error_state.h"
-#include "runtime/memory.h"
 
 namespace kal {
 
@@ -13,8 +12,9 @@ ErrorCode SavePicture(int32_t format, const Bitmap* bitmap, int32_t width, int32
                       const AlphaChannel* alpha) {
     if (!bitmap || width <= 0 || height <= 0 || width > bitmap->width || height > bitmap->height)
         return kErrWrongUsage;
-    uint32_t* px = PixelsFromBitmap(bitmap, width, height);
-    if (!px) return kErrOutOfMemory;
+    const MemBuffer<uint32_t> packed = PixelsFromBitmap(bitmap, width, height);
+    if (!packed) return kErrOutOfMemory;
+    uint32_t* const px = packed.get();
     if (mask && (mask->width < width || mask->height < height)) mask = nullptr;
     if (alpha && (alpha->width < width || alpha->height < height)) alpha = nullptr;
     for (int32_t y = 0; y < height; ++y) {
@@ -37,7 +37,6 @@ ErrorCode SavePicture(int32_t format, const Bitmap* bitmap, int32_t width, int32
     } else if (format == kImgFmtPng) {
         err = WritePng(fileName, px, width, height, alpha != nullptr);
     }
-    FreeMem(px);
     return err;
 }
 

@@ -3,7 +3,6 @@
 
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
 
 namespace kal {
 
@@ -43,8 +42,8 @@ ErrorCode CheckPictureSize(int64_t width, int64_t height) {
     return kOk;
 }
 
-uint32_t* AllocPictureStore(int32_t width, int32_t height) {
-    return static_cast<uint32_t*>(AllocRaw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+MemBuffer<uint32_t> AllocPictureStore(int32_t width, int32_t height) {
+    return AllocRawBuffer<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
 int64_t FileBytesLeft(const FileHandle* file) {

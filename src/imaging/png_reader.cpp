@@ -5,13 +5,16 @@
 // filler), which are exactly the little-endian words 0xAARRGGBB /
 // 0x00RRGGBB, so every pass is merged straight into the picture's rows.
 #include <csetjmp>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include <png.h>
 
 #include "imaging/picture_decoders.h"
 #include "imaging/picture_file.h"
 #include "imaging/pixel_rows.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -25,22 +28,26 @@ void ReadData(png_structp png, png_bytep data, png_size_t length) {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
+// Everything a decode owns. It lives on the heap and is reached through a
+// pointer that does not change after setjmp, so the error exit (a longjmp
+// out of libpng) finds it intact and its destructor frees it all.
 struct PngDecode {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    uint32_t* pixels = nullptr;
-    AlphaChannel* alpha = nullptr;
-    uint8_t* row = nullptr;
+    MemBuffer<uint32_t> pixels;
+    AlphaChannelHandle alpha;
+    MemBuffer<uint8_t> row;
+
+    PngDecode() = default;
+    PngDecode(const PngDecode&) = delete;
+    PngDecode& operator=(const PngDecode&) = delete;
+    ~PngDecode() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
 };
 
-void Cleanup(PngDecode* d) {
-    if (d->png) png_destroy_read_struct(&d->png, d->info ? &d->info : nullptr, nullptr);
-    FreeMem(d->pixels);
-    FreeAlphaChannel(d->alpha);
-    FreeMem(d->row);
-    *d = PngDecode{};
-}
-
+// The part after setjmp. It keeps nothing that needs destroying in its own
+// frame (a longjmp skips it): what it makes goes straight into *d.
 ErrorCode Decode(PngDecode* d, FileHandle* file, DecodedPicture* out) {
     png_structp png = d->png;
     png_infop info = d->info;
@@ -81,36 +88,37 @@ ErrorCode Decode(PngDecode* d, FileHandle* file, DecodedPicture* out) {
     d->pixels = AllocPictureStore(w, h);
     if (!d->pixels) return kErrOutOfMemory;
     if (withAlpha) {
-        d->alpha = AllocAlphaChannel(w, h, false);
+        d->alpha.reset(AllocAlphaChannel(w, h, false));
         if (!d->alpha) return kErrOutOfMemory;
     }
+    uint32_t* const pixels = d->pixels.get();
+    uint8_t* const alpha = withAlpha ? d->alpha->data : nullptr;
     if (merged) {
         for (int pass = 0; pass < passes; ++pass)
             for (int32_t y = 0; y < h; ++y)
-                png_read_row(png, reinterpret_cast<png_bytep>(d->pixels + static_cast<int64_t>(y) * w), nullptr);
+                png_read_row(png, reinterpret_cast<png_bytep>(pixels + static_cast<int64_t>(y) * w), nullptr);
         if (withAlpha) {
             const int64_t n = static_cast<int64_t>(w) * h;
-            for (int64_t i = 0; i < n; ++i) d->alpha->data[i] = static_cast<uint8_t>(d->pixels[i] >> 24);
+            for (int64_t i = 0; i < n; ++i) alpha[i] = static_cast<uint8_t>(pixels[i] >> 24);
         }
     } else {
-        d->row = static_cast<uint8_t*>(AllocRaw(rowBytes));
+        d->row = AllocRawBuffer<uint8_t>(rowBytes);
         if (!d->row) return kErrOutOfMemory;
+        uint8_t* const row = d->row.get();
         for (int32_t y = 0; y < h; ++y) {
-            png_read_row(png, d->row, nullptr);
-            uint32_t* out = d->pixels + static_cast<int64_t>(y) * w;
+            png_read_row(png, row, nullptr);
+            uint32_t* out = pixels + static_cast<int64_t>(y) * w;
             if (withAlpha)
-                RgbaRowToWords(d->row, out, d->alpha->data + static_cast<int64_t>(y) * w, w);
+                RgbaRowToWords(row, out, alpha + static_cast<int64_t>(y) * w, w);
             else
-                RgbRowToWords(d->row, out, w);
+                RgbRowToWords(row, out, w);
         }
     }
     png_read_end(png, nullptr);
-    out->pixels = d->pixels;
-    out->alpha = d->alpha;
+    out->pixels = std::move(d->pixels);
+    out->alpha = std::move(d->alpha);
     out->width = w;
     out->height = h;
-    d->pixels = nullptr;
-    d->alpha = nullptr;
     return kOk;
 }
 
@@ -118,17 +126,15 @@ ErrorCode Decode(PngDecode* d, FileHandle* file, DecodedPicture* out) {
 
 ErrorCode ReadPng(FileHandle* file, DecodedPicture* out) {
     FileSeek(file, 0, kSeekStart);
-    auto* d = static_cast<PngDecode*>(AllocZeroed(sizeof(PngDecode)));
+    const std::unique_ptr<PngDecode> d(new (std::nothrow) PngDecode);
     if (!d) return kErrOutOfMemory;
     d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (d->png) d->info = png_create_info_struct(d->png);
     volatile ErrorCode result = kErrOutOfMemory;
     if (d->png && d->info) {
         result = kErrCannotLoadPicture;
-        if (setjmp(png_jmpbuf(d->png)) == 0) result = Decode(d, file, out);
+        if (setjmp(png_jmpbuf(d->png)) == 0) result = Decode(d.get(), file, out);
     }
-    Cleanup(d);
-    FreeMem(d);
     return result;
 }
 

@@ -101,33 +101,32 @@ TEST(ColorToPixel, EveryFormat) {
 
 TEST(PackedPixels, BitmapFromPixelsBuildsMaskFromUnconvertedColour) {
     const uint32_t px[6] = {0xFF00FF, 0x000001, 0x01FF00FF, 0xFF00FF, 0, 0xFF00FF};
-    Bitmap* b = nullptr;
-    Mask* m = nullptr;
+    BitmapPtr b;
+    MaskPtr m;
     ASSERT_EQ(BitmapFromPixels(px, 0xFF00FF, 3, 2, &b, &m), kOk);
-    BitmapPtr bp(b);
-    MaskPtr mp(m);
+    ASSERT_TRUE(b);
     ASSERT_TRUE(m);
     // The top byte is copied unchanged and takes part in the comparison.
     EXPECT_EQ(test::Px(*b, 2, 0), 0x01FF00FFu);
     const bool expected[6] = {false, true, true, false, true, false};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(MaskBit(*m, i % 3, i / 3), expected[i]) << i;
 
-    Bitmap* b2 = nullptr;
-    Mask* m2 = reinterpret_cast<Mask*>(1);
+    // No mask without a colour, and a handle that held one is emptied.
+    BitmapPtr b2;
+    MaskPtr m2(AllocMask(1, 1, true));
     ASSERT_EQ(BitmapFromPixels(px, -1, 3, 2, &b2, &m2), kOk);
-    BitmapPtr bp2(b2);
-    EXPECT_EQ(m2, nullptr);
+    EXPECT_TRUE(b2);
+    EXPECT_EQ(m2.get(), nullptr);
     EXPECT_EQ(BitmapFromPixels(px, -1, 0, 2, &b2, &m2), kErrOutOfMemory);
-    EXPECT_EQ(b2, nullptr);
+    EXPECT_EQ(b2.get(), nullptr);
 }
 
 TEST(PackedPixels, PixelsFromBitmapCopiesTopLeft) {
     BitmapPtr b = test::NumberedBitmap(5, 4);
-    uint32_t* p = PixelsFromBitmap(b.get(), 2, 3);
+    const MemBuffer<uint32_t> p = PixelsFromBitmap(b.get(), 2, 3);
     ASSERT_TRUE(p);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(p[y * 2 + x], test::Px(*b, x, y));
-    FreeMem(p);
 }
 
 TEST(PackedPixels, MaskFromColorComparesWholeWords) {

@@ -36,13 +36,11 @@ Loaded LoadBytes(const Bytes& bytes, bool wantAlpha = false) {
     out.err = LoadPicture(&req);
     if (out.err == kOk) {
         out.width = req.width, out.height = req.height;
-        out.pixels.assign(req.pixels, req.pixels + int64_t{req.width} * req.height);
+        out.pixels.assign(req.pixels.get(), req.pixels.get() + int64_t{req.width} * req.height);
         if (req.alpha) out.alpha.assign(req.alpha->data, req.alpha->data + int64_t{req.width} * req.height);
-        FreeMem(req.pixels);
-        FreeAlphaChannel(req.alpha);
     } else {
-        EXPECT_EQ(req.pixels, nullptr);
-        EXPECT_EQ(req.alpha, nullptr);
+        EXPECT_EQ(req.pixels.get(), nullptr);
+        EXPECT_EQ(req.alpha.get(), nullptr);
     }
     return out;
 }
@@ -461,7 +459,7 @@ TEST(LoadPicture, TypesAndRequestErrors) {
     req.fileName = rgb.c_str();
     req.wantAlpha = true;
     EXPECT_EQ(LoadPicture(&req), kErrNoAlphaChannel);
-    EXPECT_EQ(req.pixels, nullptr);
+    EXPECT_EQ(req.pixels.get(), nullptr);
 }
 
 TEST(LoadPicture, DetectionTable) {
@@ -503,9 +501,7 @@ TEST(LoadPicture, LinkedFileInsideAnotherFile) {
     req.wantAlpha = true;
     ASSERT_EQ(LoadPicture(&req), kOk);
     Loaded direct = LoadBytes(png, true);
-    EXPECT_EQ(std::vector<uint32_t>(req.pixels, req.pixels + req.width * req.height), direct.pixels);
-    FreeMem(req.pixels);
-    FreeAlphaChannel(req.alpha);
+    EXPECT_EQ(std::vector<uint32_t>(req.pixels.get(), req.pixels.get() + req.width * req.height), direct.pixels);
 }
 
 }  // namespace

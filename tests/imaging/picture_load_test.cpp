@@ -71,10 +71,8 @@ TEST_P(RealFiles, MatchReferenceDecode) {
             ASSERT_EQ(req.pixels[i] >> 24, refAlpha.values[i] & 0xFF) << "word alpha " << i;
         }
     } else {
-        EXPECT_EQ(req.alpha, nullptr);
+        EXPECT_EQ(req.alpha.get(), nullptr);
     }
-    FreeMem(req.pixels);
-    FreeAlphaChannel(req.alpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(

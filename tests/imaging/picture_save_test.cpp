@@ -24,10 +24,8 @@ std::vector<uint32_t> LoadBack(const std::string& path, bool wantAlpha = false, 
     req.fileName = path.c_str();
     req.wantAlpha = wantAlpha;
     EXPECT_EQ(LoadPicture(&req), kOk) << path;
-    std::vector<uint32_t> px(req.pixels, req.pixels + int64_t{req.width} * req.height);
+    std::vector<uint32_t> px(req.pixels.get(), req.pixels.get() + int64_t{req.width} * req.height);
     if (alpha && req.alpha) alpha->assign(req.alpha->data, req.alpha->data + px.size());
-    FreeMem(req.pixels);
-    FreeAlphaChannel(req.alpha);
     return px;
 }
 

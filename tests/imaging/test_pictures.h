@@ -1,25 +1,17 @@
 // Small helpers for building and comparing pictures in imaging tests.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 
 namespace kal::test {
 
-struct BitmapDeleter {
-    void operator()(Bitmap* b) const { FreeBitmap(b); }
-};
-struct MaskDeleter {
-    void operator()(Mask* m) const { FreeMask(m); }
-};
-struct AlphaDeleter {
-    void operator()(AlphaChannel* a) const { FreeAlphaChannel(a); }
-};
-using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
-using MaskPtr = std::unique_ptr<Mask, MaskDeleter>;
-using AlphaPtr = std::unique_ptr<AlphaChannel, AlphaDeleter>;
+// The player's own owning handles, under the short names the tests use.
+using BitmapPtr = BitmapHandle;
+using MaskPtr = MaskHandle;
+using AlphaPtr = AlphaChannelHandle;
 
 // A w x h bitmap filled with colour.
 inline BitmapPtr SolidBitmap(int32_t w, int32_t h, uint32_t colour) {

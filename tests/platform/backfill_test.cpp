@@ -10,10 +10,6 @@
 namespace kal {
 namespace {
 
-struct BitmapDeleter {
-    void operator()(Bitmap* b) const { FreeBitmap(b); }
-};
-
 TEST(Backfill, ColourAndGradient) {
     std::vector<uint32_t> px;
     BackfillSpec colour;
@@ -37,7 +33,7 @@ TEST(Backfill, ColourAndGradient) {
 }
 
 TEST(Backfill, TiledAndPlacedBrush) {
-    std::unique_ptr<Bitmap, BitmapDeleter> brush(AllocBitmap(3, 2));
+    BitmapHandle brush(AllocBitmap(3, 2));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) BitmapRow(*brush, y)[x] = 0xFF000000u | (y * 3 + x + 1);  // top byte dropped
     std::vector<uint32_t> px;

@@ -50,7 +50,6 @@ uint32_t PixelOfPng(const std::string& path, int x, int y, int* w, int* h) {
     *w = r.width;
     *h = r.height;
     uint32_t p = r.pixels[static_cast<size_t>(y) * r.width + x] & 0xFFFFFF;
-    FreeMem(r.pixels);
     return p;
 }
 

@@ -48,8 +48,7 @@ Png ReadPng(const std::string& path) {
     if (LoadPicture(&r) != kOk) return p;
     p.width = r.width;
     p.height = r.height;
-    p.pixels.assign(r.pixels, r.pixels + static_cast<size_t>(r.width) * r.height);
-    FreeMem(r.pixels);
+    p.pixels.assign(r.pixels.get(), r.pixels.get() + static_cast<size_t>(r.width) * r.height);
     for (uint32_t& px : p.pixels) px &= 0xFFFFFF;
     return p;
 }

@@ -18,8 +18,6 @@ void Rotate30(benchmark::State& state, bool smooth) {
         RotateBitmap(src, nullptr, nullptr, 30 * std::numbers::pi / 180.0, 1, smooth, &made);
         benchmark::DoNotOptimize(made.bitmap->pixels);
         pixels += static_cast<int64_t>(made.bitmap->width) * made.bitmap->height;
-        FreeBitmap(made.bitmap);
-        FreeMask(made.mask);
     }
     state.SetItemsProcessed(pixels);
     FreeBitmap(src);

@@ -61,7 +61,6 @@ void OursNewRecords(benchmark::State& state, Sizes s, bool smooth) {
         ScaledPicture made;
         ScaleBitmap(src, nullptr, nullptr, 0, 0, nullptr, s.sw, s.sh, s.dw, s.dh, smooth, &made);
         benchmark::DoNotOptimize(made.bitmap->pixels);
-        FreeBitmap(made.bitmap);
     }
     state.SetItemsProcessed(state.iterations() * s.dw * s.dh);
     FreeBitmap(src);

@@ -57,7 +57,7 @@ BrushPicture MakePicture(int32_t w, int32_t h, Format f, int records, Filler& fi
     like.bytesPerPixel = f.bpp;
     like.pixelFormat = f.format;
     BrushPicture p;
-    p.bitmap = AllocBitmapLike(like, w, h);
+    p.bitmap = AllocBitmapLike(like, w, h).release();
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w * f.bpp; ++x) RowBytes(*p.bitmap, y)[x] = fill.Next();
     if (records == 1) {
@@ -75,7 +75,6 @@ void Free(const BrushPicture& p) {
     FreeMask(p.mask);
     FreeAlphaChannel(p.alpha);
 }
-void Free(const ScaledPicture& p) { Free(BrushPicture{p.bitmap, p.mask, p.alpha}); }
 
 }  // namespace
 
@@ -97,23 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ScaledPicture out;
             ScaleBitmap(pic.bitmap, pic.mask, pic.alpha, a % 64, b % 64, nullptr, c % 80, d % 80,
                         static_cast<int32_t>(colour1 % 300) - 20, static_cast<int32_t>(colour2 % 300) - 20, smooth, &out);
-            Free(out);
             break;
         }
         case 1: {
             Bitmap like;
             like.bytesPerPixel = (flags & 2) ? f.bpp : 4;
             like.pixelFormat = (flags & 2) ? f.format : kXRGB32;
-            Bitmap* dst = AllocBitmapLike(like, 1 + (colour1 % 64), 1 + (colour2 % 64));
-            ScaleBitmap(pic.bitmap, nullptr, nullptr, a % 64, b % 64, dst, c % 80, d % 80, 1 + (a & 127), 1 + (b & 127),
-                        smooth, nullptr);
-            FreeBitmap(dst);
+            const BitmapHandle dst = AllocBitmapLike(like, 1 + (colour1 % 64), 1 + (colour2 % 64));
+            ScaleBitmap(pic.bitmap, nullptr, nullptr, a % 64, b % 64, dst.get(), c % 80, d % 80, 1 + (a & 127),
+                        1 + (b & 127), smooth, nullptr);
             break;
         }
         case 2: {
             ScaledPicture out;
             RotateBitmap(pic.bitmap, pic.mask, pic.alpha, a / 57.0, b / 1000.0, smooth, &out);
-            Free(out);
             break;
         }
         case 3: ApplyRotateBrush(pic, a + c / 1000.0, b / 1000.0, d / 1000.0, smooth); break;

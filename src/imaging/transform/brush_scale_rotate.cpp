@@ -13,16 +13,12 @@ namespace kal {
 
 namespace {
 
-void FreeRecords(const ScaledPicture& p) {
-    FreeBitmap(p.bitmap);
-    FreeMask(p.mask);
-    FreeAlphaChannel(p.alpha);
-}
-
 // The brush takes the new records; the old ones are freed.
-void Replace(BrushPicture& picture, const ScaledPicture& made) {
-    FreeRecords({picture.bitmap, picture.mask, picture.alpha});
-    picture = {made.bitmap, made.mask, made.alpha};
+void Replace(BrushPicture& picture, ScaledPicture& made) {
+    FreeBitmap(picture.bitmap);
+    FreeMask(picture.mask);
+    FreeAlphaChannel(picture.alpha);
+    picture = {made.bitmap.release(), made.mask.release(), made.alpha.release()};
 }
 
 ErrorCode ScaleTo(BrushPicture& picture, int32_t width, int32_t height, bool smooth) {
@@ -75,13 +71,12 @@ ErrorCode ApplyRotateBrush(BrushPicture& picture, double angle, double scaleX, d
             const ErrorCode err =
                 ScaleBitmap(picture.bitmap, picture.mask, picture.alpha, 0, 0, nullptr, W, H, w, h, smooth, &pre);
             if (err != kOk) return err;
-            turnFrom = {pre.bitmap, pre.mask, pre.alpha};
+            turnFrom = {pre.bitmap.get(), pre.mask.get(), pre.alpha.get()};
         }
     }
     ScaledPicture turned;
     const ErrorCode err = RotateBitmap(turnFrom.bitmap, turnFrom.mask, turnFrom.alpha,
                                        degrees * std::numbers::pi / 180.0, s, smooth, &turned);
-    FreeRecords(pre);
     if (err != kOk) return err;
     Replace(picture, turned);
     return kOk;

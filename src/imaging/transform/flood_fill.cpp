@@ -7,7 +7,7 @@
 #include "imaging/transform/picture_rows.h"
 #include "imaging/transform/pixel_codec.h"
 #include "imaging/transform/word_scan.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -84,7 +84,7 @@ ErrorCode Fill(const Rows& rows, int32_t x, int32_t y, uint32_t border, uint32_t
     if (rows.Get(RowBytes(b, y), x) == border) return kOk;
     const int64_t capacity = StackBound(rows, border);
     if (capacity <= 0 || static_cast<uint64_t>(capacity) > SIZE_MAX / sizeof(PendingScan)) return kErrOutOfMemory;
-    auto* stack = static_cast<PendingScan*>(AllocRaw(static_cast<size_t>(capacity) * sizeof(PendingScan)));
+    MemBuffer<PendingScan> stack = AllocRawBuffer<PendingScan>(static_cast<size_t>(capacity));
     if (!stack) return kErrOutOfMemory;
     int64_t top = 0;
     auto push = [&](int32_t sy, int32_t x0, int32_t x1, int32_t dir) {
@@ -115,7 +115,6 @@ ErrorCode Fill(const Rows& rows, int32_t x, int32_t y, uint32_t border, uint32_t
             push(s.y - s.dir, s.x1 + 1, r, -s.dir);
         }
     }
-    FreeMem(stack);
     return kOk;
 }
 

@@ -5,7 +5,7 @@
 #include "imaging/transform/color_ops.h"
 #include "imaging/transform/picture_rows.h"
 #include "imaging/transform/pixel_codec.h"
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
@@ -53,11 +53,12 @@ ErrorCode ReplaceBitmapColours(Bitmap* bitmap, std::span<const ColourPair> pairs
     if (pairs.empty()) return kOk;
     constexpr size_t kInline = 16;
     ColourPair inlineStore[kInline];
+    MemBuffer<ColourPair> heapStore;
     ColourPair* stored = inlineStore;
     if (pairs.size() > kInline) {
-        if (pairs.size() > SIZE_MAX / sizeof(ColourPair)) return kErrOutOfMemory;
-        stored = static_cast<ColourPair*>(AllocRaw(pairs.size() * sizeof(ColourPair)));
-        if (!stored) return kErrOutOfMemory;
+        heapStore = AllocRawBuffer<ColourPair>(pairs.size());
+        if (!heapStore) return kErrOutOfMemory;
+        stored = heapStore.get();
     }
     for (size_t k = 0; k < pairs.size(); ++k)
         stored[k] = {ColorToPixel(pairs[k].from, bitmap->pixelFormat), ColorToPixel(pairs[k].to, bitmap->pixelFormat)};
@@ -72,7 +73,6 @@ ErrorCode ReplaceBitmapColours(Bitmap* bitmap, std::span<const ColourPair> pairs
         lastIn = v, lastOut = r, haveLast = true;
         return r;
     });
-    if (stored != inlineStore) FreeMem(stored);
     return kOk;
 }
 

@@ -1,12 +1,12 @@
 #include "imaging/transform/picture_rows.h"
 
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 
 namespace kal {
 
-Bitmap* AllocBitmapLike(const Bitmap& like, int32_t width, int32_t height) {
+BitmapHandle AllocBitmapLike(const Bitmap& like, int32_t width, int32_t height) {
     if (like.bytesPerPixel == 4) {
-        Bitmap* b = AllocBitmap(width, height);
+        BitmapHandle b(AllocBitmap(width, height));
         if (b) b->pixelFormat = like.pixelFormat;
         return b;
     }
@@ -15,19 +15,16 @@ Bitmap* AllocBitmapLike(const Bitmap& like, int32_t width, int32_t height) {
     if (rowBytes > INT32_MAX) return nullptr;
     const int64_t rows = static_cast<int64_t>(height) + 1;
     if (rows > static_cast<int64_t>(SIZE_MAX / 2) / rowBytes) return nullptr;
-    auto* b = static_cast<Bitmap*>(AllocZeroed(sizeof(Bitmap)));
+    MemHandle<Bitmap> b = AllocZeroedRecord<Bitmap>();
     if (!b) return nullptr;
     b->pixels = static_cast<uint8_t*>(AllocRaw(static_cast<size_t>(rows * rowBytes)));
-    if (!b->pixels) {
-        FreeMem(b);
-        return nullptr;
-    }
+    if (!b->pixels) return nullptr;
     b->width = width;
     b->height = height;
     b->bytesPerRow = static_cast<int32_t>(rowBytes);
     b->bytesPerPixel = like.bytesPerPixel;
     b->pixelFormat = like.pixelFormat;
-    return b;
+    return BitmapHandle(b.release());
 }
 
 }  // namespace kal

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 
 namespace kal {
 
@@ -35,6 +36,6 @@ inline uint8_t* AlphaRow(const AlphaChannel& a, int32_t y) {
 // A new bitmap of width x height with the depth and pixel format of like
 // (created bitmaps are 4-byte; the 2- and 3-byte ones follow the same rules:
 // rows of width x depth bytes, one spare row). Null when memory runs out.
-Bitmap* AllocBitmapLike(const Bitmap& like, int32_t width, int32_t height);
+BitmapHandle AllocBitmapLike(const Bitmap& like, int32_t width, int32_t height);
 
 }  // namespace kal

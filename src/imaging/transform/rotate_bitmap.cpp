@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "imaging/transform/interpolate.h"
 #include "imaging/transform/picture_rows.h"
@@ -89,14 +90,9 @@ ErrorCode RotateBitmap(const Bitmap* src, const Mask* srcMask, const AlphaChanne
     const auto R = static_cast<int32_t>(size.width), U = static_cast<int32_t>(size.height);
     ScaledPicture made;
     made.bitmap = AllocBitmapLike(*src, R, U);
-    if (srcAlpha) made.alpha = AllocAlphaChannel(R, U, true);
-    else made.mask = AllocMask(R, U, true);
-    if (!made.bitmap || (!made.alpha && !made.mask)) {
-        FreeBitmap(made.bitmap);
-        FreeMask(made.mask);
-        FreeAlphaChannel(made.alpha);
-        return kErrOutOfMemory;
-    }
+    if (srcAlpha) made.alpha.reset(AllocAlphaChannel(R, U, true));
+    else made.mask.reset(AllocMask(R, U, true));
+    if (!made.bitmap || (!made.alpha && !made.mask)) return kErrOutOfMemory;
     for (int32_t y = 0; y < U; ++y)
         std::memset(RowBytes(*made.bitmap, y), 0, static_cast<size_t>(R) * made.bitmap->bytesPerPixel);
 
@@ -104,13 +100,13 @@ ErrorCode RotateBitmap(const Bitmap* src, const Mask* srcMask, const AlphaChanne
                         srcMask,
                         srcAlpha,
                         *made.bitmap,
-                        made.mask,
-                        made.alpha,
+                        made.mask.get(),
+                        made.alpha.get(),
                         static_cast<int64_t>(std::cos(theta) / s * 65536.0),
                         static_cast<int64_t>(std::sin(theta) / s * 65536.0),
                         smooth};
     WithCodec(*src, [&](const auto& codec) { Rotate(codec, job); });
-    *out = made;
+    *out = std::move(made);
     return kOk;
 }
 

@@ -5,15 +5,17 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
 
-// The records of a scaled picture; each is null when not made.
+// The records of a scaled picture, owned until the caller hands them on
+// (release()); each is null when not made.
 struct ScaledPicture {
-    Bitmap* bitmap = nullptr;
-    Mask* mask = nullptr;
-    AlphaChannel* alpha = nullptr;
+    BitmapHandle bitmap;
+    MaskHandle mask;
+    AlphaChannelHandle alpha;
 };
 
 // Scales the srcW x srcH rectangle at (srcX, srcY) of src to dstW x dstH.

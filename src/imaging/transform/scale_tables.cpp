@@ -1,8 +1,10 @@
 #include "imaging/transform/scale_tables.h"
 
+#include <utility>
+
 #include "imaging/transform/scale.h"
 
-#include "runtime/memory.h"
+#include "runtime/mem_buffer.h"
 #include "runtime/release_stages.h"
 
 namespace kal {
@@ -11,24 +13,22 @@ namespace {
 
 // Storage kept between calls.
 struct Kept {
-    ScaleStep* cols = nullptr;
+    MemBuffer<ScaleStep> cols;
     size_t colCap = 0;
-    ScaleStep* rows = nullptr;
+    MemBuffer<ScaleStep> rows;
     size_t rowCap = 0;
-    int16_t* lines = nullptr;  // both lines, 8 lanes per destination column
+    MemBuffer<int16_t> lines;  // both lines, 8 lanes per destination column
     size_t lineCap = 0;        // destination columns the lines hold
 };
 Kept g_kept;
 
-// Makes *buf hold at least n elements; false (buffer unchanged) on failure.
+// Makes buf hold at least n elements; false (buffer unchanged) on failure.
 template <class T>
-bool Reserve(T** buf, size_t* cap, size_t n) {
+bool Reserve(MemBuffer<T>& buf, size_t* cap, size_t n) {
     if (*cap >= n) return true;
-    if (n > SIZE_MAX / sizeof(T)) return false;
-    auto* fresh = static_cast<T*>(AllocRaw(n * sizeof(T)));
+    MemBuffer<T> fresh = AllocRawBuffer<T>(n);
     if (!fresh) return false;
-    FreeMem(*buf);
-    *buf = fresh;
+    buf = std::move(fresh);
     *cap = n;
     return true;
 }
@@ -54,28 +54,22 @@ bool PrepareScaleTables(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, 
     // The kept tables go with the graphics library's buffers at shutdown.
     RegisterRelease(ReleaseStage::Graphics, ReleaseScaleTables);
     const size_t nc = static_cast<size_t>(dstW) + 1, nr = static_cast<size_t>(dstH) + 1;
-    if (!Reserve(&g_kept.cols, &g_kept.colCap, nc) || !Reserve(&g_kept.rows, &g_kept.rowCap, nr))
-        return false;
+    if (!Reserve(g_kept.cols, &g_kept.colCap, nc) || !Reserve(g_kept.rows, &g_kept.rowCap, nr)) return false;
     if (smooth) {
         if (nc > SIZE_MAX / 8) return false;
         size_t lanes = g_kept.lineCap * 8;
-        if (!Reserve(&g_kept.lines, &lanes, nc * 8)) return false;
+        if (!Reserve(g_kept.lines, &lanes, nc * 8)) return false;
         g_kept.lineCap = lanes / 8;
     }
-    Fill(g_kept.cols, dstW + 1, ScaleStepFor(srcW, dstW, smooth));
-    Fill(g_kept.rows, dstH + 1, ScaleStepFor(srcH, dstH, smooth));
-    out->cols = g_kept.cols;
-    out->rows = g_kept.rows;
-    out->lineA = smooth ? g_kept.lines : nullptr;
-    out->lineB = smooth ? g_kept.lines + g_kept.lineCap * 4 : nullptr;
+    Fill(g_kept.cols.get(), dstW + 1, ScaleStepFor(srcW, dstW, smooth));
+    Fill(g_kept.rows.get(), dstH + 1, ScaleStepFor(srcH, dstH, smooth));
+    out->cols = g_kept.cols.get();
+    out->rows = g_kept.rows.get();
+    out->lineA = smooth ? g_kept.lines.get() : nullptr;
+    out->lineB = smooth ? g_kept.lines.get() + g_kept.lineCap * 4 : nullptr;
     return true;
 }
 
-void ReleaseScaleTables() {
-    FreeMem(g_kept.cols);
-    FreeMem(g_kept.rows);
-    FreeMem(g_kept.lines);
-    g_kept = Kept{};
-}
+void ReleaseScaleTables() { g_kept = Kept{}; }
 
 }  // namespace kal

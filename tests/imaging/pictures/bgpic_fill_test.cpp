@@ -11,10 +11,7 @@
 namespace kal::test {
 namespace {
 
-struct BitmapDeleter {
-    void operator()(Bitmap* b) const { FreeBitmap(b); }
-};
-using Picture = std::unique_ptr<Bitmap, BitmapDeleter>;
+using Picture = BitmapHandle;
 
 Picture Gradient(int w, int h, uint32_t start, uint32_t end, int angle) {
     Picture p(AllocBitmap(w, h));

@@ -24,7 +24,6 @@ std::vector<uint32_t> Decoded(const std::string& file, int* w, int* h) {
     *w = r.width;
     *h = r.height;
     for (int i = 0; i < r.width * r.height; ++i) out.push_back(r.pixels[i] & 0xFFFFFF);
-    FreeMem(r.pixels);
     return out;
 }
 

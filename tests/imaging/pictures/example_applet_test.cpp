@@ -29,7 +29,6 @@ Picture ReadPicture(const std::string& path) {
     p.width = r.width;
     p.height = r.height;
     for (int i = 0; i < r.width * r.height; ++i) p.pixels.push_back(r.pixels[i] & 0xFFFFFF);
-    FreeMem(r.pixels);
     return p;
 }
 

@@ -5,7 +5,6 @@
 #include "imaging/image_cache.h"
 #include "picture_fixture.h"
 #include "runtime/attributes.h"
-#include "runtime/memory.h"
 
 namespace kal::test {
 namespace {
@@ -19,8 +18,7 @@ TEST_F(ImageCache, NamesMatchWithoutRegardToCaseAndCopiesAreFresh) {
     ASSERT_EQ(ImageCacheLoad("pic.png", false, &c), kOk);
     EXPECT_EQ(c.width, 2);
     EXPECT_EQ(c.pixels[3], 4u);
-    EXPECT_NE(c.pixels, pixels);
-    FreeMem(c.pixels);
+    EXPECT_NE(c.pixels.get(), pixels);
     EXPECT_EQ(ImageCacheLoad("pic.png", true, &c), kErrGfxCache);  // no alpha kept
     EXPECT_EQ(ImageCacheLoad("other.png", false, &c), kErrGfxCache);
     ImageCacheClear();

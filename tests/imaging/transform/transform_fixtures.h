@@ -21,7 +21,7 @@ inline BitmapPtr DepthBitmap(int32_t w, int32_t h, int32_t bytesPerPixel, int32_
     Bitmap like;
     like.bytesPerPixel = bytesPerPixel;
     like.pixelFormat = format;
-    BitmapPtr b(AllocBitmapLike(like, w, h));
+    BitmapPtr b = AllocBitmapLike(like, w, h);
     const uint32_t v = ColorToPixel(colour, format);
     WithCodec(*b, [&](const auto& codec) {
         for (int32_t y = 0; y < h; ++y)
@@ -79,14 +79,9 @@ struct OwnedPicture {
     }
 };
 
-// Owns the records ScaleBitmap or RotateBitmap made.
+// The records ScaleBitmap or RotateBitmap made (the handles own them).
 struct OwnedScaled {
     ScaledPicture s;
-    ~OwnedScaled() {
-        FreeBitmap(s.bitmap);
-        FreeMask(s.mask);
-        FreeAlphaChannel(s.alpha);
-    }
 };
 
 }  // namespace kal::test
