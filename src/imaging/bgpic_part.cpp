@@ -58,8 +58,9 @@ ErrorCode DisplayBGPicPart(const BGPicPartRequest& r) {
     const int32_t x = ResolveX(r.x, w, pic->width), y = ResolveY(r.y, h, pic->height);
     if (x < 0 || y < 0) return kErrNegativeCoords;                         // "Negative coordinates are not allowed here!"
     if (x >= pic->width || y >= pic->height) return kErrCoordsRange;    // "Specified coordinates are out of range!"
-    if (w > pic->width - x) w = pic->width - x;
-    if (h > pic->height - y) h = pic->height - y;
+    const Rect part = Intersect(Rect{x, y, w, h}, Bounds(pic->width, pic->height));
+    w = part.width;
+    h = part.height;
     int32_t dx = ResolveX(r.dx, w, 0), dy = ResolveY(r.dy, h, 0);
     if (dx == -1) dx = x;
     if (dy == -1) dy = y;

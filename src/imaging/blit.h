@@ -22,6 +22,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/picture_handles.h"
+#include "imaging/rect.h"
 #include "runtime/error_codes.h"
 #include "runtime/mem_buffer.h"
 

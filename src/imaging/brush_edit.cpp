@@ -90,8 +90,9 @@ ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     y = ResolveY(y, h, b->height);
     if (x < 0 || y < 0) return kErrNegativeCoords;                    // "Negative coordinates are not allowed here!"
     if (x >= b->width || y >= b->height) return kErrCoordsRange;   // "Specified coordinates are out of range!"
-    w = std::min(w, b->width - x);
-    h = std::min(h, b->height - y);
+    const Rect part = Intersect(Rect{x, y, w, h}, Bounds(b->width, b->height));
+    w = part.width;
+    h = part.height;
     Bitmap* bitmap = AllocBitmap(w, h);
     Mask* mask = b->mask ? AllocMask(w, h, true) : nullptr;
     AlphaChannel* alpha = b->alpha ? AllocAlphaChannel(w, h, false) : nullptr;

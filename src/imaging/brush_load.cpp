@@ -103,7 +103,10 @@ ErrorCode LoadBrushFile(int32_t id, const char* file, LoadBrushOptions o) {
     if (o.x < 0 || o.y < 0) e = kErrNegativeCoords;                            // "Negative coordinates are not allowed here!"
     else if (o.x >= p.width || o.y >= p.height) e = kErrCoordsRange;        // "Specified coordinates are out of range!"
     else if (w <= 0 || h <= 0) e = kErrSizeNotPositive;                         // "Width/height values must be greater than 0!"
-    if (!e) e = CutPart(&p, o.x, o.y, std::min(w, p.width - o.x), std::min(h, p.height - o.y));
+    if (!e) {
+        const Rect part = Intersect(Rect{o.x, o.y, w, h}, Bounds(p.width, p.height));
+        e = CutPart(&p, part.x, part.y, part.width, part.height);
+    }
     if (!e && o.globalAlpha != -1) e = ApplyGlobalAlpha(&p, o.globalAlpha);
 
     BitmapHandle bitmap;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "imaging/rect.h"
 #include "imaging/window_hooks.h"
 #include "platform/display.h"
 #include "platform/frame_handoff.h"
@@ -21,11 +22,9 @@ void HookPresent(const Bitmap* src, int32_t sx, int32_t sy, int32_t dx, int32_t 
 
 void HookFill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) {
     if (!Display.open) return;
-    // 64-bit ends: x + w must not wrap.
-    int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = static_cast<int>(std::min<int64_t>(Display.width, int64_t{x} + w));
-    int y1 = static_cast<int>(std::min<int64_t>(Display.height, int64_t{y} + h));
-    if (x1 <= x0 || y1 <= y0) return;
+    const Rect r = Intersect(Rect{x, y, w, h}, Bounds(Display.width, Display.height));
+    if (r.Empty()) return;
+    const int x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     EditFrame(Display.width, Display.height, y0, y1 - 1, [&](uint32_t* f, int width, int) {
         for (int j = y0; j < y1; ++j) std::fill(f + static_cast<size_t>(j) * width + x0, f + static_cast<size_t>(j) * width + x1, rgb);
     });
