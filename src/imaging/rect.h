@@ -72,25 +72,36 @@ struct BlitRect {
 
 // Cuts r to the part whose source lies inside srcBounds and whose
 // destination lies inside dstBounds, moving both origins together.
-// False (r unchanged) when nothing is left.
-inline bool ClipBlitRect(BlitRect& r, const Rect& srcBounds, const Rect& dstBounds) {
-    // Everything in source coordinates: the destination bounds moved back by
-    // the offset between the two origins.
+// False (r unchanged) when nothing is left. Always inlined: a blit's loops
+// then keep the clipped rectangle in registers instead of reading it back
+// from memory on every row.
+[[gnu::always_inline]] inline bool ClipBlitRect(BlitRect& r, const Rect& srcBounds, const Rect& dstBounds) {
+    using rect_detail::kPastHighest;
+    // The edges in source coordinates: the destination bounds are moved back
+    // by the offset between the two origins. Ends are also kept inside the
+    // 32-bit plane on both sides; starts cannot leave it (each is at least
+    // a 32-bit origin). Empty inputs give x1 <= x0.
     const int64_t ox = static_cast<int64_t>(r.dstX) - r.srcX, oy = static_cast<int64_t>(r.dstY) - r.srcY;
-    const Rect dstPlane = Offset(dstBounds, 0, 0);  // its part inside the 32-bit plane
-    const Rect s = Intersect(Intersect(r.Source(), srcBounds), Offset(dstPlane, -ox, -oy));
-    if (s.Empty()) return false;
-    // s lies inside dstPlane moved back, so moved forward it fits in 32 bits.
-    r = BlitRect{s.x, s.y, s.width, s.height, static_cast<int32_t>(s.x + ox), static_cast<int32_t>(s.y + oy)};
+    const int64_t x0 = std::max({static_cast<int64_t>(r.srcX), static_cast<int64_t>(srcBounds.x), dstBounds.x - ox});
+    const int64_t y0 = std::max({static_cast<int64_t>(r.srcY), static_cast<int64_t>(srcBounds.y), dstBounds.y - oy});
+    const int64_t x1 = std::min({static_cast<int64_t>(r.srcX) + r.w, srcBounds.Right(), dstBounds.Right() - ox,
+                                 kPastHighest, kPastHighest - ox});
+    const int64_t y1 = std::min({static_cast<int64_t>(r.srcY) + r.h, srcBounds.Bottom(), dstBounds.Bottom() - oy,
+                                 kPastHighest, kPastHighest - oy});
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = BlitRect{static_cast<int32_t>(x0),      static_cast<int32_t>(y0),      static_cast<int32_t>(x1 - x0),
+                 static_cast<int32_t>(y1 - y0), static_cast<int32_t>(x0 + ox), static_cast<int32_t>(y0 + oy)};
     return true;
 }
 
 // The part of r inside a width x height picture; false (r unchanged) when
-// nothing is left.
-inline bool ClipToPicture(Rect& r, int32_t width, int32_t height) {
-    const Rect cut = Intersect(r, Bounds(width, height));
-    if (cut.Empty()) return false;
-    r = cut;
+// nothing is left. Always inlined, like ClipBlitRect.
+[[gnu::always_inline]] inline bool ClipToPicture(Rect& r, int32_t width, int32_t height) {
+    const int64_t x0 = std::max<int64_t>(r.x, 0), y0 = std::max<int64_t>(r.y, 0);
+    const int64_t x1 = std::min<int64_t>(r.Right(), width), y1 = std::min<int64_t>(r.Bottom(), height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+             static_cast<int32_t>(y1 - y0)};
     return true;
 }
 
