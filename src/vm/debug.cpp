@@ -23,7 +23,7 @@ int LastSetter(const Proto* p, int lastPc, int reg) {
         uint32_t op = GetOpcode(i);
         if (op >= kOpcodeCount) continue;
         int a = static_cast<int>(GetA(i));
-        if ((kOpcodeModes[op] & kModeSetsA) && a == reg) last = pc;
+        if (OpcodeHas(op, kModeSetsA) && a == reg) last = pc;
         switch (op) {
             case OP_LOAD_NILS:
                 if (a <= reg && reg <= static_cast<int>(GetB(i))) last = pc;

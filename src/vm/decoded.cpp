@@ -57,7 +57,7 @@ void DecodeProto(ScriptState* L, Proto* p) {
             p->exec[pc] = d;
             continue;
         }
-        switch (kOpcodeModes[op] & kModeMask) {
+        switch (OpcodeForm(op)) {
             case kModeABx: d.x = static_cast<int32_t>(GetBx(w)); break;
             case kModeAsBx: d.x = GetSBx(w); break;
             case kModeJ:
@@ -67,8 +67,8 @@ void DecodeProto(ScriptState* L, Proto* p) {
             default: break;
         }
         // A test's following JUMP (the verifier guarantees it) is taken directly.
-        if (kOpcodeModes[op] & kModeTest) d.x = GetSJ(p->code[pc + 1]);
-        if ((kOpcodeModes[op] & kModeTest) || op == OP_JUMP || op == OP_NUM_FOR_LOOP || op == OP_GEN_FOR_PREP)
+        if (OpcodeHas(op, kModeTest)) d.x = GetSJ(p->code[pc + 1]);
+        if (OpcodeHas(op, kModeTest) || op == OP_JUMP || op == OP_NUM_FOR_LOOP || op == OP_GEN_FOR_PREP)
             d.x *= static_cast<int32_t>(sizeof(DecodedInstruction));
         if (op == OP_NUM_FOR_LOOP) d.flags = static_cast<uint16_t>(d.a * sizeof(Value));
         d.op = Specialise(p, op, d);

@@ -359,7 +359,7 @@ op_concat: {
 }
 
 op_jump:
-    if (I->flags == 2) {
+    if (I->flags == kJumpGosub) {
         SAVE_PC();
         PushGosub(L, static_cast<int32_t>(pc - exec));
     }

@@ -21,7 +21,7 @@ struct Checker {
         const uint32_t i = p->code[pc];
         const uint32_t op = GetOpcode(i);
         if (op >= kOpcodeCount) return true;  // undefined opcodes change nothing
-        const uint8_t mode = kOpcodeModes[op];
+        const uint8_t mode = kOpcodeModes[op];  // form and field bits
         const int64_t a = GetA(i);
         const int64_t b = GetB(i);
         const int64_t c = GetC(i);

@@ -171,7 +171,7 @@ TEST(Codegen, LabelsAreInstructionIndexesAndGosubPushesAReturn) {
         uint32_t i = r.main.code[pc];
         if (GetOpcode(i) != OP_JUMP) continue;
         EXPECT_EQ(pc + 1 + GetSJ(i), target);
-        (GetJumpFlags(i) == 2 ? gosubs : gotos)++;
+        (GetJumpFlags(i) == kJumpGosub ? gosubs : gotos)++;
     }
     EXPECT_EQ(gosubs, 1);
     EXPECT_EQ(gotos, 1);
@@ -192,7 +192,7 @@ TEST(Codegen, LabelCodeKeepsOffTheRegistersOfEarlierZones) {
     ASSERT_GE(loopTop, 2);
     for (size_t pc = labelAt; pc < f.code.size(); ++pc) {
         uint32_t i = f.code[pc];
-        if (kOpcodeModes[GetOpcode(i)] & kModeSetsA) {
+        if (OpcodeHas(GetOpcode(i), kModeSetsA)) {
             EXPECT_GT(static_cast<int>(GetA(i)), loopTop) << Listing(f);
         }
     }

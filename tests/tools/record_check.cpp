@@ -43,7 +43,7 @@ std::string Listing(const bytecode::FunctionRecord& f, int depth) {
         uint32_t op = GetOpcode(i);
         out << indent << pc << " [" << (pc < f.lineInfo.size() ? f.lineInfo[pc] : 0) << "] "
             << (op < kOpcodeCount ? kOpcodeNames[op] : "?");
-        switch (op < kOpcodeCount ? kOpcodeModes[op] & kModeMask : 0) {
+        switch (op < kOpcodeCount ? OpcodeForm(op) : kModeABC) {
         case kModeABx: out << " " << GetA(i) << " " << GetBx(i); break;
         case kModeAsBx: out << " " << GetA(i) << " " << GetSBx(i); break;
         case kModeJ: out << " " << GetSJ(i) << (GetJumpFlags(i) ? " gosub" : ""); break;

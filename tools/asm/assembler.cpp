@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "asm/operand_layout.h"
 #include "asm/text_format.h"
 #include "asm/tokenizer.h"
 #include "bytecode/function_record.h"
+#include "vm/opcodes.h"
 
 namespace kal::assembly {
 namespace {
@@ -98,17 +98,17 @@ bool LiteralConstant(FunctionBuilder& f, const Token& t, uint32_t* index) {
     return false;
 }
 
-uint32_t Field(FunctionBuilder& f, Operand kind, const Token& t, int64_t max, const char* what) {
+uint32_t Field(FunctionBuilder& f, OperandKind kind, const Token& t, int64_t max, const char* what) {
     uint32_t lit;
     switch (kind) {
-        case Operand::Reg: {
+        case OperandKind::Register: {
             int64_t r = Ranged(Prefixed(t, 'r', what), 0, max, what);
             f.UseRegister(r);
             return static_cast<uint32_t>(r);
         }
-        case Operand::Num:
+        case OperandKind::Number:
             return static_cast<uint32_t>(Ranged(Number(t, what), 0, max, what));
-        case Operand::RK:
+        case OperandKind::RK:
             if (LiteralConstant(f, t, &lit)) return static_cast<uint32_t>(Ranged(lit + 250, 0, max, "constant index"));
             if (!t.quoted && t.text.size() > 1 && t.text[0] == 'k') {
                 auto v = ParseInteger(t.text.substr(1));
@@ -119,12 +119,12 @@ uint32_t Field(FunctionBuilder& f, Operand kind, const Token& t, int64_t max, co
                 f.UseRegister(r);
                 return static_cast<uint32_t>(r);
             }
-        case Operand::Upvalue:
+        case OperandKind::Upvalue:
             return static_cast<uint32_t>(Ranged(Prefixed(t, 'u', what), 0, max, what));
-        case Operand::Const:
+        case OperandKind::Constant:
             if (LiteralConstant(f, t, &lit)) return lit;
             return static_cast<uint32_t>(Ranged(Prefixed(t, 'k', what), 0, max, what));
-        case Operand::Proto:
+        case OperandKind::Proto:
             return static_cast<uint32_t>(Ranged(Prefixed(t, 'p', what), 0, max, what));
         default:
             Fail("internal: bad operand kind");
@@ -155,7 +155,7 @@ void Instruction(FunctionBuilder& f, const std::vector<Token>& toks, int line) {
     };
     uint32_t word = 0;
     if (name == "JUMP" || name == "GOSUB") {
-        uint32_t flags = name == "GOSUB" ? 2 : 0;
+        uint32_t flags = name == "GOSUB" ? kJumpGosub : 0;
         if (toks.size() > 3) Fail(name + ": too many operands");
         if (toks.size() == 3) flags = static_cast<uint32_t>(Ranged(Number(toks[2], "jump flags"), 0, 3, "jump flags"));
         int64_t off = 0;
@@ -164,12 +164,12 @@ void Instruction(FunctionBuilder& f, const std::vector<Token>& toks, int line) {
     } else {
         uint32_t op = OpcodeByName(name);
         if (op == kOpcodeCount) Fail("unknown instruction '" + name + "'");
-        Layout lay = LayoutOf(op);
-        uint8_t mode = kOpcodeModes[op] & kModeMask;
-        size_t fields = lay.c != Operand::None ? 3 : 2;
+        const OperandKinds lay = kOpcodeOperands[op];
+        uint8_t mode = OpcodeForm(op);
+        size_t fields = lay.c != OperandKind::None ? 3 : 2;
         if (toks.size() - 1 > fields) Fail(name + ": too many operands");
         // Trailing numeric fields may be left out (0).
-        auto optional = [&](size_t n, Operand kind) { return kind == Operand::Num && n >= toks.size(); };
+        auto optional = [&](size_t n, OperandKind kind) { return kind == OperandKind::Number && n >= toks.size(); };
         uint32_t a = optional(1, lay.a) ? 0 : Field(f, lay.a, arg(1), 255, "A");
         if (mode == kModeABC) {
             uint32_t b = optional(2, lay.b) ? 0 : Field(f, lay.b, arg(2), 511, "B");
@@ -183,7 +183,7 @@ void Instruction(FunctionBuilder& f, const std::vector<Token>& toks, int line) {
             } else if (op == OP_GEN_FOR_LOOP) {
                 f.UseRegister(a + c + 5);
             }
-        } else if (lay.b == Operand::Target) {
+        } else if (lay.b == OperandKind::Offset) {
             int64_t off = 0;
             if (!RawOffset(arg(2), &off)) f.fixups.push_back({index, arg(2).text, line, false});
             word = EncodeAsBx(op, a, static_cast<int32_t>(Ranged(off, -kSBxBias, static_cast<int64_t>(kMaxBx) - kSBxBias, "offset")));

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <set>
 
-#include "asm/operand_layout.h"
 #include "asm/text_format.h"
 #include "bytecode/bytecode_reader.h"
+#include "vm/opcodes.h"
 
 namespace kal::assembly {
 namespace {
@@ -95,16 +95,16 @@ private:
         return (offset >= 0 ? "+" : "") + std::to_string(offset);
     }
 
-    static std::string Operand(const FunctionRecord& f, assembly::Operand kind, uint32_t v) {
+    static std::string Operand(OperandKind kind, uint32_t v) {
         switch (kind) {
-            case assembly::Operand::Reg: return "r" + std::to_string(v);
-            case assembly::Operand::RK:
+            case OperandKind::Register: return "r" + std::to_string(v);
+            case OperandKind::RK:
                 return v >= static_cast<uint32_t>(kRKConstantBase) ? "k" + std::to_string(v - kRKConstantBase)
                                                                    : "r" + std::to_string(v);
-            case assembly::Operand::Upvalue: return "u" + std::to_string(v);
-            case assembly::Operand::Const: return "k" + std::to_string(v);
-            case assembly::Operand::Proto: return "p" + std::to_string(v);
-            default: (void)f; return std::to_string(v);
+            case OperandKind::Upvalue: return "u" + std::to_string(v);
+            case OperandKind::Constant: return "k" + std::to_string(v);
+            case OperandKind::Proto: return "p" + std::to_string(v);
+            default: return std::to_string(v);
         }
     }
 
@@ -117,21 +117,20 @@ private:
             int64_t off = GetSJ(w);
             std::string t = Target(f, static_cast<int64_t>(pc) + 1 + off, off);
             uint32_t flags = GetJumpFlags(w);
-            if (flags == 2) return "GOSUB " + t;
+            if (flags == kJumpGosub) return "GOSUB " + t;
             return "JUMP " + t + (flags ? " " + std::to_string(flags) : "");
         }
-        Layout lay = LayoutOf(op);
+        const OperandKinds lay = kOpcodeOperands[op];
         std::string s = kOpcodeNames[op];
-        s += " " + Operand(f, lay.a, GetA(w));
-        uint8_t mode = kOpcodeModes[op] & kModeMask;
-        if (mode == kModeABC) {
-            s += " " + Operand(f, lay.b, GetB(w));
-            s += " " + Operand(f, lay.c, GetC(w));
-        } else if (lay.b == assembly::Operand::Target) {
+        s += " " + Operand(lay.a, GetA(w));
+        if (OpcodeForm(op) == kModeABC) {
+            s += " " + Operand(lay.b, GetB(w));
+            s += " " + Operand(lay.c, GetC(w));
+        } else if (lay.b == OperandKind::Offset) {
             int64_t off = GetSBx(w);
             s += " " + Target(f, static_cast<int64_t>(pc) + 1 + off, off);
         } else {
-            s += " " + Operand(f, lay.b, GetBx(w));
+            s += " " + Operand(lay.b, GetBx(w));
             if (op == OP_LOAD_CONST || op == OP_GET_GLOBAL || op == OP_SET_GLOBAL) {
                 uint32_t bx = GetBx(w);
                 if (bx < f.constants.size() && f.constants[bx].type == bytecode::ConstantType::String &&

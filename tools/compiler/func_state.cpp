@@ -56,7 +56,7 @@ int FuncState::GetJump(int at) {
 uint32_t& FuncState::JumpControl(int at) {
     if (at >= 1) {
         uint32_t op = GetOpcode(Instr(at - 1));
-        if (op < kOpcodeCount && (kOpcodeModes[op] & kModeTest)) return Instr(at - 1);
+        if (op < kOpcodeCount && OpcodeHas(op, kModeTest)) return Instr(at - 1);
     }
     return Instr(at);
 }

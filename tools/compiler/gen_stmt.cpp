@@ -215,7 +215,7 @@ void CodeGenerator::GenLabelJump(const Stmt& s) {
         }
         if (upval) fs_->CodeABC(OP_CLOSE_UPVALUES, level, 0, 0);
     }
-    int at = fs_->JumpTo(s.kind == StmtKind::Gosub ? 2 : 0);
+    int at = fs_->JumpTo(s.kind == StmtKind::Gosub ? kJumpGosub : 0);
     labelJumps_.emplace_back(at, s.names[0]);
 }
 
