@@ -46,7 +46,7 @@ int CmdGetLastError(ScriptState* L) {
 
 int CmdDebugOutput(ScriptState* L) {
     CheckArgs(L, 1, 1);
-    TraceCalls = CheckNumber(L, 1) != 0 ? 1 : 0;
+    SetCallTrace(L, CheckNumber(L, 1) != 0);
     return 0;
 }
 

@@ -30,6 +30,9 @@ int64_t NextIdleEvent() {
 void ResetRepaintTime() { g_lastRepaint = ClockMicros(); }
 
 int LineHook(ScriptState* L) {
+    // Lowered before the flags are read: a request made from here on raises
+    // it again, and whatever is still pending at the end raises it too.
+    LowerAttention(L);
     if (PaintPending) {
         int64_t now = ClockMicros();
         if (now - g_lastRepaint >= 10000) {
@@ -44,10 +47,17 @@ int LineHook(ScriptState* L) {
     }
     int quit = QuitRequest;
     if (quit) RequestAbort(L);
+    // A paint held back by the 10 ms rule keeps the hook running per line.
+    if (HookWorkPending()) RaiseAttention(L);
     return quit;
 }
 
 void PlayerLineHook(ScriptState* L, int) { LineHook(L); }
+
+void InstallPlayerLineHook(ScriptState* L) {
+    SetAttentionHandler(RaiseAttention);
+    SetLineHook(L, PlayerLineHook, LineEvents::OnAttention);
+}
 
 void WaitForWake(ScriptState*) {
     if (!ClockIsVirtual()) {
@@ -62,7 +72,7 @@ void WaitForWake(ScriptState*) {
         if (NextIdleEvent() < 0 && !WakeEvent.IsSet()) {
             std::fprintf(stderr, "The script waits for input that the event script does not give; "
                                  "ending it\n");
-            QuitRequest = 1;
+            RequestQuit();
             return;
         }
     }

@@ -36,7 +36,7 @@ void MousePoll() {
 void ApplyQuitSwitches(const WindowState& ws) {
     if ((LeftButtonDown && LeftMouseQuits) || (ws.escapePressed && EscapeQuits) ||
         (ws.ctrlCPressed && CtrlCQuits) || (ws.closeRequested && !CloseHandled))
-        QuitRequest = 1;
+        RequestQuit();
 }
 
 }  // namespace
@@ -56,6 +56,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
 
     std::atomic<ErrorCode> result{kOk};
     SetMessageLoopActive(true);
+    SetAttentionTarget(L);
     std::thread script;
     try {
         script = std::thread([&] {
@@ -68,6 +69,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
             b->PostWake();
         });
     } catch (...) {
+        SetAttentionTarget(nullptr);
         SetMessageLoopActive(false);
         RemoveTimer(poll);
         return kErrSetUpThread;  // "Error setting up thread!"
@@ -85,13 +87,14 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
         if (ws.sizeChanged) {
             QueueEvent(kEventSizeWindow, 0, 0, 0);
             ws.userSizing = 0;
-            ResizePending = 1;
+            MarkResizePending();
         }
         if (ws.moved) QueueEvent(kEventMoveWindow, 0, 0, 0);
         WakeEvent.Set();
     }
 
     script.join();
+    SetAttentionTarget(nullptr);
     RemoveTimer(poll);
     SetMessageLoopActive(false);
     ServeMainRequests();

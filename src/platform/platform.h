@@ -1,7 +1,7 @@
 // The platform layer's entry points as the driver calls them, in order:
 // InitPlatform, OpenDisplay, RunScript, and at shutdown the display's
 // release stage (CloseDisplay, registered by OpenDisplay) and
-// ShutdownPlatform. LoadScript installs PlayerLineHook.
+// ShutdownPlatform. LoadScript installs the line hook (InstallPlayerLineHook).
 #pragma once
 
 #include <functional>
@@ -39,6 +39,10 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body);
 int LineHook(ScriptState* L);
 // The machine's line hook (calls LineHook).
 void PlayerLineHook(ScriptState* L, int line);
+// Installs PlayerLineHook on attention: the interpreter runs line events
+// only while the main thread's requests (quit, paint, resize) are pending,
+// which raise attention on the machine that RunScript runs.
+void InstallPlayerLineHook(ScriptState* L);
 // Script thread: sleeps until the main thread's next batch of input.
 void WaitForWake(ScriptState* L);
 

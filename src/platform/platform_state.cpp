@@ -19,6 +19,45 @@ std::atomic<int> WindowBorderless{0}, WindowSizeable{0}, WindowFixed{0};
 
 WindowState DisplayWindowState;
 
+namespace {
+
+std::atomic<AttentionFn> g_attention{nullptr};
+std::atomic<ScriptState*> g_attentionTarget{nullptr};
+
+// After the flag: a hook that lowers attention and then looks at the flags
+// either sees the flag or is raised again by this.
+void AskForAttention() {
+    AttentionFn fn = g_attention;
+    ScriptState* L = g_attentionTarget;
+    if (fn && L) fn(L);
+}
+
+}  // namespace
+
+void RequestQuit() {
+    QuitRequest = 1;
+    AskForAttention();
+}
+
+void MarkPaintPending() {
+    PaintPending = 1;
+    AskForAttention();
+}
+
+void MarkResizePending() {
+    ResizePending = 1;
+    AskForAttention();
+}
+
+bool HookWorkPending() { return QuitRequest || PaintPending || ResizePending; }
+
+void SetAttentionHandler(AttentionFn fn) { g_attention = fn; }
+
+void SetAttentionTarget(ScriptState* L) {
+    g_attentionTarget = L;
+    if (L && HookWorkPending()) AskForAttention();
+}
+
 void ResetWindowState() {
     WindowState& w = DisplayWindowState;
     w.closeRequested = w.escapePressed = w.ctrlCPressed = w.sizeChanged = w.moved = 0;

@@ -10,6 +10,8 @@
 
 namespace kal {
 
+struct ScriptState;
+
 // Set by the main thread after every batch of input; the script thread
 // sleeps on it whenever a command waits.
 extern AutoResetEvent WakeEvent;
@@ -60,6 +62,23 @@ struct WindowState {
     int grabX = 0, grabY = 0;
     int startX = 0, startY = 0;
 };
+
+// The three requests the script thread's line hook serves. Each sets its
+// flag and then asks for attention, so that a script busy computing calls
+// the hook at its next line. Any thread.
+void RequestQuit();
+void MarkPaintPending();
+void MarkResizePending();
+// Any of the three flags set.
+bool HookWorkPending();
+
+// How attention is asked for: the layer that runs the line hook installs a
+// function (the machine's RaiseAttention); RunScript names the machine it
+// runs, and asks at once when a request is already pending.
+using AttentionFn = void (*)(ScriptState* L);
+void SetAttentionHandler(AttentionFn fn);
+// The machine a script runs on (null when none runs).
+void SetAttentionTarget(ScriptState* L);
 
 // Notes now as the line hook's last repaint time.
 void ResetRepaintTime();

@@ -119,14 +119,14 @@ void HandleWindowInput(const InputEvent& ev, WindowState& ws) {
             break;
         case InputKind::Exposed:
             RepaintLastFrame();
-            if (!RequesterOpen) PaintPending = 1;
+            if (!RequesterOpen) MarkPaintPending();
             break;
         case InputKind::CloseRequest:
             if (CloseHandled) QueueEvent(kEventCloseWindow, 0, 0, 0);
             ws.closeRequested = 1;
             break;
         case InputKind::ForcedQuit:
-            QuitRequest = 1;
+            RequestQuit();
             break;
         case InputKind::Restored:
             ws.restoring = 1;

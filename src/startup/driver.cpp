@@ -90,7 +90,7 @@ ErrorCode LoadScript(PlayerState* state, ScriptState* L) {
     ProgressBegin("Compiling script");
     BufferReader reader{state->bytecode, state->bytecodeSize, false};
     ErrorCode result = LoadChunk(L, ReadWholeBuffer, &reader, "?");
-    SetLineHook(L, PlayerLineHook);
+    InstallPlayerLineHook(L);
     ProgressDone();
     return result;
 }

@@ -56,9 +56,24 @@ using ChunkReader = const char* (*)(ScriptState* L, void* data, size_t* size);
 ErrorCode LoadChunk(ScriptState* L, ChunkReader reader, void* data, const char* chunkName);
 
 // The line hook runs before each new script line and when a loop jumps back;
-// it gets the line number. Null removes it.
+// it gets the line number. Null removes it. The first event after
+// installation only records where every script frame is.
 using LineHookFn = void (*)(ScriptState* L, int line);
-void SetLineHook(ScriptState* L, LineHookFn hook);
+// When line events run. EveryLine: always. OnAttention: only while
+// attention is raised or the call trace is on; in between the interpreter
+// does no line bookkeeping at all, so a hook that only serves requests from
+// other threads costs nothing while none is pending.
+enum class LineEvents : uint8_t { EveryLine, OnAttention };
+void SetLineHook(ScriptState* L, LineHookFn hook, LineEvents when = LineEvents::EveryLine);
+
+// Attention: something needs the line hook soon. Any thread may raise it;
+// the interpreter sees the raise before its next instruction and from then
+// on runs line events (the hook at the next new line or jump back) until
+// the script thread lowers it, which the hook does once it has served
+// everything. Lower first, then look for work, then raise again if some
+// is left: a raise made meanwhile is never lost.
+void RaiseAttention(ScriptState* L);
+void LowerAttention(ScriptState* L);
 
 // Runs the function below nargs arguments under a recovery point; 0 or the
 // code that unwound it (or a code a native callee returned). On an error
@@ -87,6 +102,9 @@ void SetErrorQueryCommand(ScriptState* L, CommandFn fn);
 
 // DebugOutput: nonzero prints every native call to standard output.
 extern int TraceCalls;
+// Sets TraceCalls; while the trace is on line events run on every line,
+// whatever mode the hook was installed with.
+void SetCallTrace(ScriptState* L, bool on);
 // Index of the instruction after the latest CALL (label jumps).
 extern int CurrentCallIndex;
 // Distance a command's gosub request jumps (label index - CurrentCallIndex).

@@ -21,10 +21,15 @@ void CallLineHook(ScriptState* L, int line) {
 
 }  // namespace
 
-void SetLineHook(ScriptState* L, LineHookFn hook) {
+void SetLineHook(ScriptState* L, LineHookFn hook, LineEvents when) {
     L->hook = hook;
-    SetSignal(L, kSignalLineHook, hook != nullptr);
     L->hooksInitialised = 0;
+    SetSignal(L, kSignalEveryLine, hook && when == LineEvents::EveryLine);
+}
+
+void SetCallTrace(ScriptState* L, bool on) {
+    TraceCalls = on ? 1 : 0;
+    SetSignal(L, kSignalTrace, on);
 }
 
 void TraceLine(ScriptState* L, const DecodedInstruction* pc) {
@@ -40,6 +45,7 @@ void TraceLine(ScriptState* L, const DecodedInstruction* pc) {
             }
         }
         L->hooksInitialised = 1;
+        UpdateDispatch(L);  // a hook on attention goes quiet until the next raise
         return;
     }
     if (index == 0) f->savedPc = pc;

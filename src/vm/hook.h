@@ -1,4 +1,5 @@
-// The line hook: called before a new script line and when a loop jumps back.
+// The line hook: called before a new script line and when a loop jumps
+// back, while line events are wanted (see LineEventsWanted in state.h).
 #pragma once
 
 #include "vm/state.h"

@@ -1,8 +1,9 @@
 // The interpreter loop: executes script frames from their decoded code,
 // switching frames in place for calls, tail calls and returns between
 // script functions. Dispatch is one indirect jump per instruction through a
-// table indexed by the decoded opcode; the abort flag and the line hook are
-// tested with one load of the state's signal word.
+// table indexed by the decoded opcode; the table is loaded from the state
+// before every instruction, so the abort flag, line events and attention
+// raised by another thread all cost that one load (see state.h).
 #include "runtime/error_report.h"
 #include "vm/calls.h"
 #include "vm/collector.h"
@@ -64,12 +65,11 @@ void PushGosub(ScriptState* L, int32_t returnIndex) {
 #define KAT(offset) reinterpret_cast<const Value*>(reinterpret_cast<const char*>(k) + (offset))
 // The position the debug interface and errors read, stored before any call out.
 #define SAVE_PC() (L->frame->currentPc = pc)
-// After anything that may run native code: the frame's base may have moved
-// and the signals (abort, line hook) may have changed the handler table.
-#define REFRESH() (base = L->base, dispatch = L->dispatch)
+// After anything that may run native code: the frame's base may have moved.
+#define REFRESH() (base = L->base)
 // The instruction being executed is the one before pc.
 #define I (pc - 1)
-#define DISPATCH() goto* dispatch[(pc++)->op]
+#define DISPATCH() goto* CurrentDispatch(L)[(pc++)->op]
 #define CHECK_GC()                                         \
     if (L->shared->bytesInUse >= L->shared->threshold) {   \
         L->top = L->frame->top;                            \
@@ -154,7 +154,6 @@ Value* Execute(ScriptState* L) {
     ScriptClosure* cl;
     const Value* k;
     Value* base;
-    void* const* dispatch;
 
 reentry: {
     CallFrame* f = L->frame;
@@ -165,13 +164,14 @@ reentry: {
     k = cl->proto->constants;
     exec = cl->proto->exec;
     base = L->base;
-    dispatch = L->dispatch;
 }
     DISPATCH();
 
 signals:
     if (L->signals & kSignalAbort) return AbortRun(L, entry);
-    if (L->signals & kSignalLineHook) {
+    if (!LineEventsWanted(L)) {
+        UpdateDispatch(L);  // a raise with no hook to serve it, or a lowered one
+    } else {
         // The common event, an instruction further on in the same line,
         // only records the position; everything else goes to TraceLine.
         CallFrame* f = L->frame;

@@ -129,7 +129,7 @@ ScriptState* OpenState() {
     if (!L) return nullptr;
     L->type = kTypeThread;
     L->hooksAllowed = 1;
-    L->dispatch = DispatchTable(false);
+    UpdateDispatch(L);
     SharedState* g = static_cast<SharedState*>(std::calloc(1, sizeof(SharedState)));
     if (!g) {
         std::free(L);
@@ -177,7 +177,36 @@ void SetSignal(ScriptState* L, uint32_t bits, bool on) {
         L->signals |= bits;
     else
         L->signals &= ~bits;
-    L->dispatch = DispatchTable(L->signals != 0);
+    UpdateDispatch(L);
+}
+
+namespace {
+bool AttentionRaised(ScriptState* L) { return std::atomic_ref<uint32_t>(L->attention).load() != 0; }
+}  // namespace
+
+bool LineEventsWanted(ScriptState* L) {
+    if (!L->hook) return false;
+    return !L->hooksInitialised || (L->signals & (kSignalEveryLine | kSignalTrace)) || AttentionRaised(L);
+}
+
+void UpdateDispatch(ScriptState* L) {
+    for (;;) {
+        const bool on = (L->signals & kSignalAbort) || LineEventsWanted(L);
+        std::atomic_ref<void* const*>(L->dispatch).store(DispatchTable(on));
+        // A raise between the test above and the store would be undone by
+        // the store: look again (a raise after this look stands).
+        if (on || !L->hook || !AttentionRaised(L)) return;
+    }
+}
+
+void RaiseAttention(ScriptState* L) {
+    std::atomic_ref<uint32_t>(L->attention).store(1);
+    std::atomic_ref<void* const*>(L->dispatch).store(DispatchTable(true));
+}
+
+void LowerAttention(ScriptState* L) {
+    std::atomic_ref<uint32_t>(L->attention).store(0);
+    UpdateDispatch(L);
 }
 
 [[noreturn]] void Throw(ScriptState* L, ErrorCode code) {

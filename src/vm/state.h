@@ -2,6 +2,7 @@
 // protect the stacks, and stack growth.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,11 +70,17 @@ struct SharedState {
     CommandFn errorQueryCommand;  // the GetLastError handler (leaves Errors.lastCommandError)
 };
 
-// Bits of ScriptState::signals. The interpreter does not test them itself:
-// it dispatches every instruction through ScriptState::dispatch, which
-// SetSignal points at a table that routes every opcode to the abort and
-// hook logic while any bit is set. So one load per instruction serves both.
-enum : uint32_t { kSignalAbort = 1, kSignalLineHook = 2 };
+// Bits of ScriptState::signals (script thread only). The interpreter does
+// not test them itself: it dispatches every instruction through the table
+// ScriptState::dispatch points at, which is the all-signals table (every
+// opcode routed to the abort and line-event logic first) while the abort
+// flag is set or line events are wanted, and the plain table otherwise. So
+// one load per instruction serves both, and the quiet path does nothing.
+enum : uint32_t {
+    kSignalAbort = 1,
+    kSignalEveryLine = 2,  // the installed hook wants every line event
+    kSignalTrace = 4,      // the call trace is on: line events on every line too
+};
 
 struct RecoveryPoint {
     RecoveryPoint* previous;
@@ -100,13 +107,27 @@ struct ScriptState : GcObject {
     GcObject* gcList;
     RecoveryPoint* recovery;
     uint32_t signals;
-    void* const* dispatch;  // the interpreter's handler table for the current signals
+    // Raised by any thread (RaiseAttention) when the hook should run soon,
+    // lowered by the script thread; read and written atomically.
+    uint32_t attention;
+    // The interpreter's handler table for the current signals; written
+    // atomically, since a raise from another thread switches it too.
+    void* const* dispatch;
 };
 
 // Sets or clears signal bits and selects the matching dispatch table.
 void SetSignal(ScriptState* L, uint32_t bits, bool on);
+// Line events (bookkeeping and hook calls) are wanted while a hook is
+// installed and its first event is still to come, or it wants every line,
+// or the call trace is on, or attention is raised.
+bool LineEventsWanted(ScriptState* L);
+// Script thread: selects the dispatch table for the signals and attention.
+void UpdateDispatch(ScriptState* L);
 // The interpreter's two handler tables (plain, and all-signals).
 void* const* DispatchTable(bool signalled);
+inline void* const* CurrentDispatch(ScriptState* L) {
+    return std::atomic_ref<void* const*>(L->dispatch).load(std::memory_order_relaxed);
+}
 
 // The exception that carries an error code to the innermost protected call.
 struct VmUnwind {
