@@ -7,7 +7,7 @@ build_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev l
             zenity)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth xfonts-base
            xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
-           libopenmpt-dev tecnoballz-data)
+           libopenmpt-dev tecnoballz-data lua5.4)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
