@@ -35,6 +35,7 @@ enum : uint8_t {
     kOpLtRR, kOpLtRN, kOpLtNR,
     kOpLeRR, kOpLeRN, kOpLeNR,
     kOpEqRR, kOpEqRN, kOpEqNR,
+    kDecodedOpCount  // decoded opcodes are below this
 };
 
 // Builds p->exec from the verified p->code.

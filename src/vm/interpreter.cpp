@@ -1,9 +1,9 @@
 // The interpreter loop: executes script frames from their decoded code,
 // switching frames in place for calls, tail calls and returns between
 // script functions. Dispatch is one indirect jump per instruction through a
-// table indexed by the decoded opcode; the table is loaded from the state
-// before every instruction, so the abort flag, line events and attention
-// raised by another thread all cost that one load (see state.h).
+// table indexed by the decoded opcode: the machine's own table, whose
+// entries all lead to the abort and line-event logic while any of them is
+// wanted (see state.h), so checking costs nothing on the quiet path.
 #include "runtime/error_report.h"
 #include "vm/calls.h"
 #include "vm/collector.h"
@@ -69,7 +69,7 @@ void PushGosub(ScriptState* L, int32_t returnIndex) {
 #define REFRESH() (base = L->base)
 // The instruction being executed is the one before pc.
 #define I (pc - 1)
-#define DISPATCH() goto* CurrentDispatch(L)[(pc++)->op]
+#define DISPATCH() goto* std::atomic_ref<void*>(handlers[(pc++)->op]).load(std::memory_order_relaxed)
 #define CHECK_GC()                                         \
     if (L->shared->bytesInUse >= L->shared->threshold) {   \
         L->top = L->frame->top;                            \
@@ -89,11 +89,11 @@ void* const* DispatchTable(bool signalled) {
 
 // Execute(nullptr) only fills the handler tables.
 Value* Execute(ScriptState* L) {
-    static void* table[256];
-    static void* signalTable[256];
+    static void* table[kDecodedOpCount];
+    static void* signalTable[kDecodedOpCount];
     if (!g_plainTable) {
         for (void*& t : signalTable) t = &&signals;
-        for (void*& t : table) t = &&op_nop;
+        for (void*& t : table) t = &&op_nop;  // undefined opcodes change nothing
         table[OP_COPY] = &&op_copy;
         table[OP_LOAD_CONST] = &&op_load_const;
         table[OP_LOAD_INT] = &&op_load_int;
@@ -149,6 +149,7 @@ Value* Execute(ScriptState* L) {
     if (!L) return nullptr;
 
     const ptrdiff_t entry = L->frame - L->frames;
+    void** const handlers = L->handlers;
     const DecodedInstruction* pc;
     const DecodedInstruction* exec;
     ScriptClosure* cl;

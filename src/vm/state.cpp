@@ -129,12 +129,15 @@ ScriptState* OpenState() {
     if (!L) return nullptr;
     L->type = kTypeThread;
     L->hooksAllowed = 1;
-    UpdateDispatch(L);
+    L->handlers = static_cast<void**>(std::calloc(kDecodedOpCount, sizeof(void*)));
     SharedState* g = static_cast<SharedState*>(std::calloc(1, sizeof(SharedState)));
-    if (!g) {
+    if (!g || !L->handlers) {
+        std::free(g);
+        std::free(L->handlers);
         std::free(L);
         return nullptr;
     }
+    UpdateDispatch(L);
     L->shared = g;
     g->bytesInUse = sizeof(ScriptState) + sizeof(SharedState);
     g->threshold = 0;
@@ -169,6 +172,7 @@ void CloseState(ScriptState* L) {
     FreeArray(L, L->stack, static_cast<size_t>(L->stackSize));
     FreeArray(L, L->frames, L->frameCount);
     std::free(g);
+    std::free(L->handlers);
     std::free(L);
 }
 
@@ -181,27 +185,38 @@ void SetSignal(ScriptState* L, uint32_t bits, bool on) {
 }
 
 namespace {
-bool AttentionRaised(ScriptState* L) { return std::atomic_ref<uint32_t>(L->attention).load() != 0; }
+
+// Every store is sequentially consistent: a raise (attention, then the
+// entries) and the script thread's refill (the entries, then a look at
+// attention) cannot interleave so that plain entries outlive a raise.
+void FillHandlers(ScriptState* L, bool signalled) {
+    void* const* from = DispatchTable(signalled);
+    for (int op = 0; op < kDecodedOpCount; ++op) std::atomic_ref<void*>(L->handlers[op]).store(from[op]);
+}
+
 }  // namespace
+
+bool AttentionIsRaised(ScriptState* L) { return std::atomic_ref<uint32_t>(L->attention).load() != 0; }
 
 bool LineEventsWanted(ScriptState* L) {
     if (!L->hook) return false;
-    return !L->hooksInitialised || (L->signals & (kSignalEveryLine | kSignalTrace)) || AttentionRaised(L);
+    return !L->hooksInitialised || (L->signals & (kSignalEveryLine | kSignalTrace)) || AttentionIsRaised(L);
 }
 
 void UpdateDispatch(ScriptState* L) {
     for (;;) {
         const bool on = (L->signals & kSignalAbort) || LineEventsWanted(L);
-        std::atomic_ref<void* const*>(L->dispatch).store(DispatchTable(on));
-        // A raise between the test above and the store would be undone by
-        // the store: look again (a raise after this look stands).
-        if (on || !L->hook || !AttentionRaised(L)) return;
+        FillHandlers(L, on);
+        // A raise between the test above and the refill would be undone by
+        // it: look again (a raise after this look stands).
+        if (on || !L->hook || !AttentionIsRaised(L)) return;
     }
 }
 
 void RaiseAttention(ScriptState* L) {
-    std::atomic_ref<uint32_t>(L->attention).store(1);
-    std::atomic_ref<void* const*>(L->dispatch).store(DispatchTable(true));
+    // Already raised: the entries are, or are being, switched.
+    if (std::atomic_ref<uint32_t>(L->attention).exchange(1) != 0) return;
+    FillHandlers(L, true);
 }
 
 void LowerAttention(ScriptState* L) {

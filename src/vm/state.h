@@ -71,11 +71,12 @@ struct SharedState {
 };
 
 // Bits of ScriptState::signals (script thread only). The interpreter does
-// not test them itself: it dispatches every instruction through the table
-// ScriptState::dispatch points at, which is the all-signals table (every
-// opcode routed to the abort and line-event logic first) while the abort
-// flag is set or line events are wanted, and the plain table otherwise. So
-// one load per instruction serves both, and the quiet path does nothing.
+// not test them itself: it dispatches every instruction through the
+// machine's own handler table, ScriptState::handlers, which holds the
+// signal handler in every entry (the abort and line-event logic first)
+// while the abort flag is set or line events are wanted, and the plain
+// handlers otherwise. So the load of the handler, which dispatch needs
+// anyway, serves both, and the quiet path costs nothing at all.
 enum : uint32_t {
     kSignalAbort = 1,
     kSignalEveryLine = 2,  // the installed hook wants every line event
@@ -110,9 +111,10 @@ struct ScriptState : GcObject {
     // Raised by any thread (RaiseAttention) when the hook should run soon,
     // lowered by the script thread; read and written atomically.
     uint32_t attention;
-    // The interpreter's handler table for the current signals; written
-    // atomically, since a raise from another thread switches it too.
-    void* const* dispatch;
+    // The interpreter's handler table (kDecodedOpCount entries) for the
+    // current signals. A raise from another thread rewrites it too, so its
+    // entries are read and written atomically.
+    void** handlers;
 };
 
 // Sets or clears signal bits and selects the matching dispatch table.
@@ -121,13 +123,11 @@ void SetSignal(ScriptState* L, uint32_t bits, bool on);
 // installed and its first event is still to come, or it wants every line,
 // or the call trace is on, or attention is raised.
 bool LineEventsWanted(ScriptState* L);
-// Script thread: selects the dispatch table for the signals and attention.
+// Script thread: fills the handler table for the signals and attention.
 void UpdateDispatch(ScriptState* L);
 // The interpreter's two handler tables (plain, and all-signals).
 void* const* DispatchTable(bool signalled);
-inline void* const* CurrentDispatch(ScriptState* L) {
-    return std::atomic_ref<void* const*>(L->dispatch).load(std::memory_order_relaxed);
-}
+bool AttentionIsRaised(ScriptState* L);
 
 // The exception that carries an error code to the innermost protected call.
 struct VmUnwind {
