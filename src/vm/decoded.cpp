@@ -7,10 +7,22 @@ namespace kal {
 
 namespace {
 
+bool IsStringConstant(const Proto* p, uint16_t rk) {
+    return rk >= kRKConstantBase && p->constants[rk - kRKConstantBase].tag == kTypeString;
+}
+
 // The form for register and number-constant operands, or the generic opcode.
 uint8_t Specialise(const Proto* p, uint32_t op, DecodedInstruction& d) {
     int first;
     switch (op) {
+        case OP_GET_FIELD:
+            if (!IsStringConstant(p, d.c)) return static_cast<uint8_t>(op);
+            d.c = static_cast<uint16_t>(d.c - kRKConstantBase);
+            return kOpGetFieldS;
+        case OP_SET_FIELD:
+            if (!IsStringConstant(p, d.b)) return static_cast<uint8_t>(op);
+            d.b = static_cast<uint16_t>(d.b - kRKConstantBase);
+            return kOpSetFieldS;
         case OP_ADD: first = kOpAddRR; break;
         case OP_SUB: first = kOpSubRR; break;
         case OP_MUL: first = kOpMulRR; break;

@@ -26,7 +26,7 @@ static_assert(sizeof(DecodedInstruction) == 16);
 // Specialised forms address registers from the frame's base and number
 // constants from the constant array by these byte offsets (index x 16).
 
-// Specialised forms (R: register, N: number constant).
+// Specialised forms (R: register, N: number constant, S: string constant).
 enum : uint8_t {
     kOpNop = 64,  // opcodes 42..63
     kOpAddRR, kOpAddRN, kOpAddNR,
@@ -35,6 +35,8 @@ enum : uint8_t {
     kOpLtRR, kOpLtRN, kOpLtNR,
     kOpLeRR, kOpLeRN, kOpLeNR,
     kOpEqRR, kOpEqRN, kOpEqNR,
+    kOpGetFieldS,  // GET_FIELD with a string constant key (c: its index)
+    kOpSetFieldS,  // SET_FIELD with a string constant key (b: its index)
     kDecodedOpCount  // decoded opcodes are below this
 };
 

@@ -143,6 +143,8 @@ Value* Execute(ScriptState* L) {
         table[kOpEqRR] = &&op_eq_rr;
         table[kOpEqRN] = &&op_eq_rn;
         table[kOpEqNR] = &&op_eq_nr;
+        table[kOpGetFieldS] = &&op_get_field_s;
+        table[kOpSetFieldS] = &&op_set_field_s;
         g_signalTable = signalTable;
         g_plainTable = table;
     }
@@ -230,22 +232,32 @@ op_get_global: {
     DISPATCH();
 }
 
-op_get_field: {
-    const Value* rb = RB();
-    const Value* key = RKC();
-    if (rb->tag == kTypeTable) {
-        const Value* v = TableGet(AsTable(*rb), key);
-        if (!IsNil(*v)) {
-            *RA() = *v;
-            DISPATCH();
-        }
+// GET_FIELD: a raw hit is the value; anything else takes the __index path
+// (which raises 1158 for a plain table without the field).
+#define GET_FIELD(KEY, LOOKUP)                  \
+    {                                           \
+        const Value* rb = RB();                 \
+        const Value* key = KEY;                 \
+        if (rb->tag == kTypeTable) {            \
+            Table* t = AsTable(*rb);            \
+            const Value* v = LOOKUP;            \
+            if (!IsNil(*v)) {                   \
+                *RA() = *v;                     \
+                DISPATCH();                     \
+            }                                   \
+        }                                       \
+        SAVE_PC();                              \
+        Value r = IndexValue(L, rb, key, true); \
+        REFRESH();                              \
+        *RA() = r;                              \
+        DISPATCH();                             \
     }
-    SAVE_PC();
-    Value r = IndexValue(L, rb, key, true);
-    REFRESH();
-    *RA() = r;
-    DISPATCH();
-}
+
+op_get_field:
+    GET_FIELD(RKC(), key->tag == kTypeNumber ? TableGetNumber(t, key) : TableGet(t, key))
+
+op_get_field_s:
+    GET_FIELD(k + I->c, TableGetString(t, AsString(*key)))
 
 op_set_global: {
     Table* g = AsTable(cl->globals);
@@ -265,22 +277,39 @@ op_set_upvalue:
     *cl->upvalues()[I->b]->location = *RA();
     DISPATCH();
 
-op_set_field: {
-    Value* ra = RA();
-    if (ra->tag == kTypeTable) {
-        Table* t = AsTable(*ra);
-        t->metamethodAbsent = 0;
-        Value* slot = const_cast<Value*>(TableGet(t, RKB()));
-        if (slot != &kNilValue && !IsNil(*slot)) {
-            *slot = *RKC();
-            DISPATCH();
-        }
+// SET_FIELD: the raw store unless the key is new (or holds nil) and the
+// metatable has __newindex; a new key is inserted here (TableSet raises
+// 1207 for NaN, 1206 and 1000 when the table cannot grow).
+#define SET_FIELD(KEY, LOOKUP)                                          \
+    {                                                                   \
+        Value* ra = RA();                                               \
+        const Value* key = KEY;                                         \
+        if (ra->tag == kTypeTable) {                                    \
+            Table* t = AsTable(*ra);                                    \
+            t->metamethodAbsent = 0;                                    \
+            Value* slot = const_cast<Value*>(LOOKUP);                   \
+            if (slot != &kNilValue && !IsNil(*slot)) {                  \
+                *slot = *RKC();                                         \
+                DISPATCH();                                             \
+            }                                                           \
+            if (LacksMetamethod(L, t->metatable, kEventNewIndex)) {     \
+                SAVE_PC();                                              \
+                if (slot == &kNilValue) slot = TableSet(L, t, key);     \
+                *slot = *RKC();                                         \
+                DISPATCH();                                             \
+            }                                                           \
+        }                                                               \
+        SAVE_PC();                                                      \
+        AssignValue(L, ra, key, RKC());                                 \
+        REFRESH();                                                      \
+        DISPATCH();                                                     \
     }
-    SAVE_PC();
-    AssignValue(L, ra, RKB(), RKC());
-    REFRESH();
-    DISPATCH();
-}
+
+op_set_field:
+    SET_FIELD(RKB(), key->tag == kTypeNumber ? TableGetNumber(t, key) : TableGet(t, key))
+
+op_set_field_s:
+    SET_FIELD(k + I->b, TableGetString(t, AsString(*key)))
 
 op_new_table: {
     SAVE_PC();

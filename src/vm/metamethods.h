@@ -37,6 +37,11 @@ void InitEventNames(ScriptState* L);
 
 // Cached raw lookup of an event in a metatable; null when absent.
 const Value* GetMetamethod(ScriptState* L, Table* metatable, int event);
+// True when the metatable has no entry for the event (one of the cached
+// events, up to kEventEq); the cache answers most of the time.
+inline bool LacksMetamethod(ScriptState* L, Table* metatable, int event) {
+    return (metatable->metamethodAbsent & (1u << event)) || !GetMetamethod(L, metatable, event);
+}
 // The value's metatable's entry (uncached); null for values without one.
 const Value* GetMetamethodOf(ScriptState* L, const Value* v, int event);
 inline bool HasMetatable(ScriptState* L, const Table* t) {

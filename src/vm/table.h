@@ -25,6 +25,16 @@ inline const Value* TableGetString(Table* t, ScriptString* key) {
     return &kNilValue;
 }
 
+// A number key: the array part directly, else the general lookup.
+inline const Value* TableGetNumber(Table* t, const Value* key) {
+    const double n = key->n;
+    if (n >= 1.0 && n <= static_cast<double>(t->arraySize)) {
+        const int32_t i = static_cast<int32_t>(n);
+        if (static_cast<double>(i) == n) return &t->array[i - 1];
+    }
+    return TableGet(t, key);
+}
+
 // Writable slot for the key, inserted when absent (the caller stores).
 Value* TableSet(ScriptState* L, Table* t, const Value* key);
 Value* TableSetInt(ScriptState* L, Table* t, int32_t key);

@@ -122,6 +122,40 @@ TEST_F(Metamethods, NewIndexTableReceivesTheAssignment) {
     EXPECT_EQ(Number("r"), 9);
 }
 
+TEST_F(Metamethods, NewIndexAndIndexServeEveryKindOfMissingSlot) {
+    // A nil slot of the array part, an absent number key and an absent
+    // string constant key: each assignment goes to the __newindex table and
+    // each read comes back through __index.
+    ASSERT_EQ(Run(Main(R"(
+        NEW_TABLE r0 4 0
+        NEW_TABLE r1 0 0
+        GET_GLOBAL r2 "setmeta"
+        COPY r3 r0
+        COPY r4 r1
+        CALL r2 3 1
+        NEW_TABLE r5 0 0
+        SET_FIELD r1 "__newindex" r5
+        SET_FIELD r1 "__index" r5
+        SET_FIELD r0 #1 #10
+        SET_FIELD r0 #100 #20
+        SET_FIELD r0 "s" #30
+        GET_FIELD r6 r5 #1
+        GET_FIELD r7 r5 #100
+        GET_FIELD r8 r5 "s"
+        ADD r6 r6 r7
+        ADD r6 r6 r8
+        SET_GLOBAL r6 "target"
+        GET_FIELD r6 r0 #1
+        GET_FIELD r7 r0 #100
+        GET_FIELD r8 r0 "s"
+        ADD r6 r6 r7
+        ADD r6 r6 r8
+        SET_GLOBAL r6 "read"
+        RETURN r0 1)", 12)), 0);
+    EXPECT_EQ(Number("target"), 60);
+    EXPECT_EQ(Number("read"), 60);
+}
+
 const char* kSameFunction = R"(
   .function
   .linedefined 1
