@@ -26,7 +26,9 @@ void* ReallocMemory(ScriptState* L, void* block, size_t oldSize, size_t newSize)
         Throw(L, kErrOutOfMemory);
     }
     if (g && g->memoryLimit && g->bytesInUse - oldSize + newSize > g->memoryLimit) Throw(L, kErrOutOfMemory);
-    void* p = std::realloc(block, newSize);
+    // A new block straight from malloc: realloc of null does the same work
+    // by a longer way.
+    void* p = block ? std::realloc(block, newSize) : std::malloc(newSize);
     if (!p) {
         if (!g) return nullptr;
         Throw(L, kErrOutOfMemory);
