@@ -20,7 +20,10 @@ struct DecodedInstruction {
     // Bx; for jumps (JUMP, NUM_FOR_LOOP, GEN_FOR_PREP) the offset and for test
     // instructions the following JUMP's offset, in bytes of decoded code.
     int32_t x;
-    int32_t unused;  // pads the record to 16 bytes: positions are a shift away
+    // GET_GLOBAL, SET_GLOBAL: the hash node of the globals table where the
+    // name was last found (checked before use; any value is safe). Also
+    // pads the record to 16 bytes: positions are a shift away.
+    uint32_t cache;
 };
 static_assert(sizeof(DecodedInstruction) == 16);
 // Specialised forms address registers from the frame's base and number

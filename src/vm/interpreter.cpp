@@ -218,9 +218,13 @@ op_get_upvalue:
     *RA() = *cl->upvalues()[I->b]->location;
     DISPATCH();
 
+// Globals are looked up through the node where the instruction last found
+// its name.
+#define GLOBAL_CACHE() (&const_cast<DecodedInstruction*>(I)->cache)
+
 op_get_global: {
     const Value* key = &k[I->x];
-    const Value* v = TableGetString(AsTable(cl->globals), AsString(*key));
+    const Value* v = TableGetStringCached(AsTable(cl->globals), AsString(*key), GLOBAL_CACHE());
     if (!IsNil(*v)) {
         *RA() = *v;
     } else {
@@ -262,7 +266,7 @@ op_get_field_s:
 op_set_global: {
     Table* g = AsTable(cl->globals);
     g->metamethodAbsent = 0;
-    Value* slot = const_cast<Value*>(TableGetString(g, AsString(k[I->x])));
+    Value* slot = const_cast<Value*>(TableGetStringCached(g, AsString(k[I->x]), GLOBAL_CACHE()));
     if (slot != &kNilValue && !IsNil(*slot)) {
         *slot = *RA();
     } else {

@@ -16,13 +16,31 @@ void FreeTable(ScriptState* L, Table* t);
 // Read-only slot of the key's value, or &kNilValue when absent.
 const Value* TableGet(Table* t, const Value* key);
 const Value* TableGetInt(Table* t, int32_t key);
-inline const Value* TableGetString(Table* t, ScriptString* key) {
+inline int NodeCount(const Table* t) { return 1 << t->log2NodeCount; }
+
+// The node holding a string key, or null.
+inline HashNode* TableFindString(Table* t, ScriptString* key) {
     HashNode* n = &t->nodes[key->hash & ((1u << t->log2NodeCount) - 1)];
     do {
-        if (n->key.tag == kTypeString && n->key.gc == key) return &n->value;
+        if (n->key.tag == kTypeString && n->key.gc == key) return n;
         n = n->chain;
     } while (n);
-    return &kNilValue;
+    return nullptr;
+}
+inline const Value* TableGetString(Table* t, ScriptString* key) {
+    HashNode* n = TableFindString(t, key);
+    return n ? &n->value : &kNilValue;
+}
+// The same through a remembered node index (updated on a miss).
+inline const Value* TableGetStringCached(Table* t, ScriptString* key, uint32_t* cache) {
+    if (*cache < static_cast<uint32_t>(NodeCount(t))) {
+        HashNode* n = &t->nodes[*cache];
+        if (n->key.gc == key && n->key.tag == kTypeString) return &n->value;
+    }
+    HashNode* n = TableFindString(t, key);
+    if (!n) return &kNilValue;
+    *cache = static_cast<uint32_t>(n - t->nodes);
+    return &n->value;
 }
 
 // A number key: the array part directly, else the general lookup.
@@ -43,7 +61,6 @@ Value* TableSetString(ScriptState* L, Table* t, ScriptString* key);
 // Replaces key[0] (and key[1]) with the next key and value; false at the end.
 bool TableNext(ScriptState* L, Table* t, Value* key);
 
-inline int NodeCount(const Table* t) { return 1 << t->log2NodeCount; }
 HashNode* MainPosition(const Table* t, const Value* key);
 // Floor of log2 (log2 of 0 is -1).
 int FloorLog2(uint32_t x);

@@ -278,6 +278,34 @@ TEST_F(Interpreter, MissingGlobalReadsAsNil) {
     EXPECT_EQ(Type("copy"), kTypeNil);
 }
 
+TEST_F(Interpreter, GlobalsAreFoundAgainAfterTheTableGrows) {
+    // The same GET_GLOBAL runs twice; in between, 100 new globals make the
+    // globals table rehash and x changes.
+    std::string body = R"(
+        LOAD_INT r0 0
+        LOAD_INT r5 0
+    again:
+        GET_GLOBAL r1 "x"
+        ADD r5 r5 r1
+        SET_GLOBAL r5 "sum"
+        LOAD_INT r2 1
+    )";
+    for (int i = 0; i < 100; ++i) body += "SET_GLOBAL r2 \"g" + std::to_string(i) + "\"\n";
+    body += R"(
+        LOAD_INT r3 7
+        SET_GLOBAL r3 "x"
+        ADD r0 r0 #1
+        TEST_LT 1 r0 #2
+        JUMP again
+        RETURN r0 1
+    )";
+    PushNumber(L, 5);
+    SetGlobal(L, "x");
+    ASSERT_EQ(Run(Main(body)), 0);
+    EXPECT_EQ(Number("sum"), 12);
+    EXPECT_EQ(Number("g99"), 1);
+}
+
 TEST_F(Interpreter, IndexingANumberIsTableNotFound) {
     ASSERT_EQ(Run(Main(".local \"count\" 0 9\nLOAD_INT r0 5\nGET_FIELD r1 r0 \"x\"\nRETURN r0 1")), kErrTableNotFound);
     EXPECT_STREQ(Errors.argText, "count{}");
