@@ -464,7 +464,7 @@ op_call: {
             CallFrame* f = ++L->frame;
             f->base = nb;
             f->top = nb + p->registerCount;
-            f->state = kFrameSavedPc;
+            f->state = kFrameActive | kFrameSavedPc;
             f->savedPc = p->exec;
             f->currentPc = nullptr;
             f->tailCalls = 0;
@@ -472,7 +472,12 @@ op_call: {
             Value* const end = f->top;
             for (Value* r = L->top; r < end; ++r) r->tag = kTypeNil;
             L->top = end;
-            goto reentry;
+            // What the way in would load, known here already.
+            cl = AsScriptClosure(*ra);
+            k = p->constants;
+            pc = exec = p->exec;
+            base = nb;
+            DISPATCH();
         }
     }
     int r = 0;
@@ -531,10 +536,13 @@ op_return: {
         L->top = ra;
     if (L->openUpvalues) CloseUpvalues(L, base);
     CallFrame* f = L->frame;
-    f->state = kFrameSavedPc;
-    f->savedPc = pc;
     CallFrame* caller = f - 1;
-    if (f - L->frames == entry || !(caller->state & kFrameCalling)) return ra;
+    if (f - L->frames == entry || !(caller->state & kFrameCalling)) {
+        // Back to the native caller, which finishes the call with the frame.
+        f->state = kFrameSavedPc;
+        f->savedPc = pc;
+        return ra;
+    }
     int wanted = static_cast<int>(caller->savedPc[-1].c) - 1;
     if (wanted == 1) {  // the common case of FinishCall
         L->frame = caller;
