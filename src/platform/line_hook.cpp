@@ -30,9 +30,6 @@ int64_t NextIdleEvent() {
 void ResetRepaintTime() { g_lastRepaint = ClockMicros(); }
 
 int LineHook(ScriptState* L) {
-    // Lowered before the flags are read: a request made from here on raises
-    // it again, and whatever is still pending at the end raises it too.
-    LowerAttention(L);
     if (PaintPending) {
         int64_t now = ClockMicros();
         if (now - g_lastRepaint >= 10000) {
@@ -47,8 +44,15 @@ int LineHook(ScriptState* L) {
     }
     int quit = QuitRequest;
     if (quit) RequestAbort(L);
-    // A paint held back by the 10 ms rule keeps the hook running per line.
-    if (HookWorkPending()) RaiseAttention(L);
+    if (HookWorkPending()) {
+        // A paint held back by the 10 ms rule keeps the hook running per line.
+        RaiseAttention(L);
+    } else {
+        // All served: quiet again, unless a request came in meanwhile (it
+        // may have found attention still raised and left it so).
+        LowerAttention(L);
+        if (HookWorkPending()) RaiseAttention(L);
+    }
     return quit;
 }
 

@@ -70,8 +70,8 @@ void SetLineHook(ScriptState* L, LineHookFn hook, LineEvents when = LineEvents::
 // the interpreter sees the raise before its next instruction and from then
 // on runs line events (the hook at the next new line or jump back) until
 // the script thread lowers it, which the hook does once it has served
-// everything. Lower first, then look for work, then raise again if some
-// is left: a raise made meanwhile is never lost.
+// everything. A raise while raised changes nothing, so after lowering look
+// for work once more and raise again if some came in meanwhile.
 void RaiseAttention(ScriptState* L);
 void LowerAttention(ScriptState* L);
 
