@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_device.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
@@ -161,6 +162,10 @@ public:
     }
     // Headless: time of the next injected input (ClockMicros), or -1.
     virtual int64_t NextInjectedInput() { return -1; }
+
+    // The audio output (closed until the sound library opens it); the
+    // backend closes it at Shutdown if it is still open.
+    virtual AudioDevice* Audio() = 0;
 };
 
 // The backend chosen by KALIMBRA_BACKEND ("sdl", the default, or

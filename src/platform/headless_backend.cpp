@@ -58,7 +58,10 @@ ErrorCode HeadlessBackend::Init() {
     return kOk;
 }
 
-void HeadlessBackend::Shutdown() { CloseWindow(); }
+void HeadlessBackend::Shutdown() {
+    audio_.Close();
+    CloseWindow();
+}
 
 void HeadlessBackend::SetScreen(int width, int height) {
     std::lock_guard<std::mutex> guard(mutex_);

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/event_script.h"
+#include "platform/headless_audio.h"
 
 namespace kal {
 
@@ -62,6 +63,8 @@ public:
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
     bool ScriptedAnswer(std::string* answer) override;
     int64_t NextInjectedInput() override;
+    AudioDevice* Audio() override { return &audio_; }
+    HeadlessAudioDevice& HeadlessAudio() { return audio_; }
 
     // --- for tests and end-to-end runs (any thread) ---
     struct Snapshot {
@@ -103,6 +106,7 @@ private:
     std::string framesDir_;
     bool saveAll_ = false;
     long savedFrames_ = 0;
+    HeadlessAudioDevice audio_{[this] { PostWake(); }};
 };
 
 }  // namespace kal

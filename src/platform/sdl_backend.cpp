@@ -94,6 +94,7 @@ ErrorCode SdlBackend::CheckDisplay() {
 }
 
 void SdlBackend::Shutdown() {
+    audio_.Close();
     CloseWindow();
     CloseBackfill();
     if (inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

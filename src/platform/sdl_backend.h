@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/present_layout.h"
+#include "platform/sdl_audio.h"
 
 namespace kal {
 
@@ -55,6 +56,7 @@ public:
     int CursorSize() override { return 32; }
     int ShowMessageBox(const MessageBoxSpec& request) override;
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
+    AudioDevice* Audio() override { return &audio_; }
 
 private:
     bool EnsureVideo();
@@ -91,6 +93,7 @@ private:
     bool fitScaling_ = false;
     bool modeSwitchAllowed_ = false;
     bool inited_ = false;
+    SdlAudioDevice audio_;
 };
 
 }  // namespace kal

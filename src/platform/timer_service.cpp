@@ -130,6 +130,12 @@ void RemoveTimer(int id) {
     g_service.cv.notify_all();
 }
 
+void SetTimerCountsForIdle(int id, bool countsForIdle) {
+    std::lock_guard<std::mutex> guard(g_service.mutex);
+    for (Timer& t : g_service.timers)
+        if (t.id == id) t.countsForIdle = countsForIdle;
+}
+
 int64_t NextIdleDeadline() {
     std::lock_guard<std::mutex> guard(g_service.mutex);
     int64_t best = -1;

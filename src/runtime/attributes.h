@@ -33,8 +33,14 @@ enum AttributeTag : int {
     kAttrSampleLoopHandler = 17,
     kAttrSampleEndHandler = 18,
     kAttrIncludeRanges = 19,    // pointer to the first IncludeRange
+    kAttrMusicDuration = 20,    // ms; music number passed in
+    kAttrMusicPosition = 21,    // ms
     kAttrSamplePosition = 22,   // two ints at the address; number passed in the first
+    kAttrMusicFormatName = 23,  // a MusicFormatQuery at the address
     kAttrMusicEndHandler = 24,
+    kAttrMusicFormat = 25,      // format code (0..3, -1)
+    kAttrMusicRate = 26,        // Hz
+    kAttrMusicBitRate = 27,     // kbit/s
 };
 
 // Returns 1 if it took the tag, 0 otherwise.
@@ -49,6 +55,13 @@ struct AttributeValue {
 struct AttributeQuery {
     int tag;
     void* address;  // an int, or an IncludeRange* for tag 19
+};
+
+// The answer to kAttrMusicFormatName: the music's number in, its format's
+// name out (a text that lives as long as the program).
+struct MusicFormatQuery {
+    int id;
+    const char* name;
 };
 
 // Returns how many tags were taken / answered.

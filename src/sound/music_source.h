@@ -43,7 +43,9 @@ public:
     // being played now.
     virtual int SongPosition() const = 0;
     virtual int PatternPosition() const = 0;
-    // Playback continues at row 0 of that song position.
+    // Playback continues at row 0 of that song position. Any int may come
+    // from a script: a position outside the song must not make the player
+    // read outside its data.
     virtual void SetSongPosition(int position) = 0;
     // Unpacks the module again, so that the next Render starts from the
     // beginning (PlayMusic of a module that is not being resumed).

@@ -1,0 +1,28 @@
+// WaitSampleEnd: waits until no channel plays the sample, keeping the
+// quit protocol.
+#include "commands/args.h"
+#include "platform/platform.h"
+#include "platform/timing.h"
+#include "sound/mixer.h"
+#include "sound/samples.h"
+#include "sound/sound_commands.h"
+#include "sound/sound_device.h"
+#include "sound/sound_errors.h"
+
+namespace kal {
+
+int WaitSampleEndCommand(ScriptState* L) {
+    CheckArgs(L, 1, 1);
+    int id = CheckInteger(L, 1);
+    if (NoSound()) return 0;
+    Sample* s = Samples().Find(id);
+    if (!s) return kErrSampleNotFound;
+    for (;;) {
+        SyncSound();
+        if (!SampleIsPlaying(&s->pcm)) return 0;
+        if (LineHook(L)) return 0;
+        SleepMs(10);
+    }
+}
+
+}  // namespace kal
