@@ -70,7 +70,11 @@ void WaitForWake(ScriptState*) {
     }
     for (;;) {
         int64_t next = NextIdleEvent();
-        if (next > 0 && !WakeEvent.IsSet()) ClockAdvanceTo(next);
+        if (next > 0 && !WakeEvent.IsSet()) {
+            ClockAdvanceTo(next);
+            // The timer thread need not wait for its next look at the clock.
+            NudgeTimerService();
+        }
         // Give the main thread a moment of real time to deliver.
         if (WakeEvent.WaitUntil(ClockMicros() + 250000)) return;
         if (NextIdleEvent() < 0 && !WakeEvent.IsSet()) {

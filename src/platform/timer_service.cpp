@@ -130,6 +130,11 @@ void RemoveTimer(int id) {
     g_service.cv.notify_all();
 }
 
+void NudgeTimerService() {
+    { std::lock_guard<std::mutex> guard(g_service.mutex); }
+    g_service.cv.notify_all();
+}
+
 void SetTimerCountsForIdle(int id, bool countsForIdle) {
     std::lock_guard<std::mutex> guard(g_service.mutex);
     for (Timer& t : g_service.timers)

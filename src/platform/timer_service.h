@@ -23,6 +23,8 @@ int AddTimer(int64_t delayMicros, int64_t periodMicros, std::function<void()> ca
              bool countsForIdle = true);
 // Removes a timer; after return its callback is not running and never runs.
 void RemoveTimer(int id);
+// Makes the timer thread look at the clock now (after a virtual-clock skip).
+void NudgeTimerService();
 // Changes whether the timer counts for idle (the headless audio device's
 // period timer does only while something plays).
 void SetTimerCountsForIdle(int id, bool countsForIdle);
