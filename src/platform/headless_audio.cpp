@@ -69,15 +69,17 @@ void HeadlessAudioDevice::CatchUp() {
 }
 
 void HeadlessAudioDevice::Tick() {
-    bool busy;
+    bool wake;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         if (!open_) return;
+        bool wasBusy = busy_;
         RenderDueLocked();
-        busy = busy_;
+        wake = wasBusy || busy_;
     }
-    // Lets a script that waits look again after every period of sound.
-    if (busy && wake_) wake_();
+    // Lets a script that waits look again after every period of sound, and
+    // once after the last (the clock may skip ahead freely from then on).
+    if (wake && wake_) wake_();
 }
 
 void HeadlessAudioDevice::RenderDueLocked() {

@@ -31,7 +31,7 @@ size_t StreamFeed::Push(const int16_t* frames, size_t count) {
         done += n;
     }
     written_.store(w + count, std::memory_order_release);
-    if (count) changed_.notify_all();
+    if (count) Notify(true);
     return count;
 }
 
@@ -46,13 +46,26 @@ size_t StreamFeed::Pop(int16_t* out, size_t count) {
         done += n;
     }
     read_.store(r + count, std::memory_order_release);
-    if (count) changed_.notify_all();
+    if (count) Notify(false);
     return count;
+}
+
+void StreamFeed::Notify(bool mayBlock) {
+    // Taking the mutex orders the change before a waiter's next look; the
+    // mixer never waits for it (a waiter it misses looks again by itself).
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (mayBlock) {
+        lock.lock();
+    } else if (!lock.try_lock()) {
+        return;
+    }
+    lock.unlock();
+    changed_.notify_all();
 }
 
 void StreamFeed::MarkEnded() {
     ended_.store(true, std::memory_order_release);
-    changed_.notify_all();
+    Notify(true);
 }
 
 void StreamFeed::Stop() {
@@ -61,8 +74,8 @@ void StreamFeed::Stop() {
     changed_.notify_all();
 }
 
-// Both waits poll every few milliseconds as well: the other side signals
-// without taking the mutex (the mixer must never block on it).
+// Both waits poll every few milliseconds as well, for the notices the
+// mixer skips rather than wait for the mutex.
 bool StreamFeed::WaitForSpace(size_t frames) {
     frames = std::min(frames, capacity_);
     std::unique_lock<std::mutex> lock(mutex_);

@@ -49,6 +49,8 @@ public:
     std::atomic<uint64_t> played{0};
 
 private:
+    void Notify(bool mayBlock);
+
     int channels_;
     int rate_;
     size_t capacity_;
