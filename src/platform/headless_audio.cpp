@@ -26,7 +26,7 @@ ErrorCode HeadlessAudioDevice::Open(AudioRenderFn render, void* user) {
         buffer_.assign(static_cast<size_t>(kHeadlessAudioPeriod) * kAudioChannels, 0);
         openedAt_ = ClockMicros();
         rendered_ = 0;
-        busy_ = false;
+        busy_ = render_(user_, nullptr, 0);
         open_ = true;
     }
     int64_t period = int64_t{kHeadlessAudioPeriod} * 1000000 / kAudioRate;
