@@ -82,6 +82,7 @@ ErrorCode OpenAudioSourceFrom(FileHandle* file, bool asMusic, std::unique_ptr<Au
     s->file = file;
     s->fileBytes = file->size < 0 ? 0 : static_cast<uint32_t>(file->size);
     uint8_t head[64] = {};
+    FileSeek(file, 0, kSeekStart);
     size_t got = FileRead(file, head, sizeof head);
     AudioKind kind = Recognise(head, got);
     if (kind != AudioKind::None && RunParser(*s, kind)) {
