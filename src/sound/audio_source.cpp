@@ -1,6 +1,8 @@
 #include "sound/audio_source.h"
 
 #include <cstring>
+
+#include "sound/chunk_walk.h"
 #include <new>
 
 #include "runtime/error_state.h"
@@ -34,7 +36,21 @@ void ResetFormat(AudioSource& s) {
     s.chunkSize = s.frameCount = s.position = s.dataOffset = 0;
 }
 
-ErrorCode OpenStream(AudioSource& s) {
+bool IsRiffOrIff(const uint8_t* head, size_t size, ByteOrder* order) {
+    if (size < 12) return false;
+    if (std::memcmp(head, "RIFF", 4) == 0) *order = ByteOrder::Little;
+    else if (std::memcmp(head, "FORM", 4) == 0) *order = ByteOrder::Big;
+    else return false;
+    return true;
+}
+
+ErrorCode OpenStream(AudioSource& s, const uint8_t* head, size_t size) {
+    ByteOrder order;
+    if (IsRiffOrIff(head, size, &order) && !ChunksFitTheFile(s.file, order)) {
+        FileClose(s.file);
+        s.file = nullptr;
+        return kErrSoundFileFormat;
+    }
     s.stream = StreamDecoder::Open(s.file);
     s.file = nullptr;  // the decoder owns (and has closed) it
     if (!s.stream) return kErrSoundFileFormat;
@@ -90,7 +106,7 @@ ErrorCode OpenAudioSourceFrom(FileHandle* file, bool asMusic, std::unique_ptr<Au
     } else {
         ResetFormat(*s);
         int mpegBitRate = MpegBitRate(file);
-        if (ErrorCode e = OpenStream(*s)) return e;
+        if (ErrorCode e = OpenStream(*s, head, got)) return e;
         if (s->stream->IsMpeg()) s->mpegBitRate = mpegBitRate;
     }
     s->formatCode = FormatCodeFor(s->bits, s->channels);

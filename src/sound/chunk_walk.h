@@ -56,4 +56,11 @@ inline bool SkipChunkRest(FileHandle* f, const ChunkHeader& chunk, uint32_t used
     return true;
 }
 
+// True when every chunk of a RIFF or IFF file from offset 12 up to its
+// sound data ("data", "BODY", "SSND") lies within the file, and so do the
+// parts of every RIFF "LIST" chunk. Files that fail this are malformed; they
+// are not handed to the stream decoder, whose chunk walk does not always
+// stop on sizes like these.
+bool ChunksFitTheFile(FileHandle* f, ByteOrder order);
+
 }  // namespace kal

@@ -1,8 +1,6 @@
 // The AVX2 mixing kernels: eight output frames per step, the source
 // samples fetched by gathers. The whole file is built for AVX2; its
 // kernels are only called when the processor has it (mix_dispatch.cpp).
-#pragma GCC target("avx2")
-
 #include <immintrin.h>
 
 #include "sound/mix_kernels.h"
