@@ -27,8 +27,8 @@ using AudioRenderFn = bool (*)(void* user, int16_t* out, int frames);
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Starts output, calling render every period from now on. 1266 ("Cannot
-    // open audio device!") when there is no device; nothing is left open.
+    // Starts output, calling render every period from now on.
+    // kErrAudioDevice when there is no device; nothing is left open.
     virtual ErrorCode Open(AudioRenderFn render, void* user) = 0;
     // Stops output; render has returned and is not called again.
     virtual void Close() = 0;

@@ -11,7 +11,7 @@ namespace kal {
 
 ErrorCode HeadlessAudioDevice::Open(AudioRenderFn render, void* user) {
     const char* none = std::getenv("KALIMBRA_AUDIO");
-    if (none && std::strcmp(none, "none") == 0) return 1266;  // "Cannot open audio device!"
+    if (none && std::strcmp(none, "none") == 0) return kErrAudioDevice;
     std::string path = outputPath_;
     if (path.empty()) {
         if (const char* out = std::getenv("KALIMBRA_AUDIO_OUT")) path = out;

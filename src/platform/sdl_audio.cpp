@@ -6,7 +6,7 @@ namespace kal {
 
 ErrorCode SdlAudioDevice::Open(AudioRenderFn render, void* user) {
     if (device_) return kOk;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1266;  // "Cannot open audio device!"
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return kErrAudioDevice;
     render_ = render;
     user_ = user;
     SDL_AudioSpec want{};
@@ -22,7 +22,7 @@ ErrorCode SdlAudioDevice::Open(AudioRenderFn render, void* user) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 1266;
+        return kErrAudioDevice;
     }
     period_ = have.samples ? have.samples : kSdlAudioPeriod;
     SDL_PauseAudioDevice(device_, 0);

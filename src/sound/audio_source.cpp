@@ -6,7 +6,6 @@
 #include <new>
 
 #include "runtime/error_state.h"
-#include "sound/sound_errors.h"
 #include "sound/stream_decoder.h"
 
 namespace kal {
@@ -49,11 +48,11 @@ ErrorCode OpenStream(AudioSource& s, const uint8_t* head, size_t size) {
     if (IsRiffOrIff(head, size, &order) && !ChunksFitTheFile(s.file, order)) {
         FileClose(s.file);
         s.file = nullptr;
-        return kErrSoundFileFormat;
+        return kErrCannotLoadSample;
     }
     s.stream = StreamDecoder::Open(s.file);
     s.file = nullptr;  // the decoder owns (and has closed) it
-    if (!s.stream) return kErrSoundFileFormat;
+    if (!s.stream) return kErrCannotLoadSample;
     s.kind = AudioKind::Stream;
     s.bits = 16;
     s.channels = s.stream->Channels();

@@ -58,8 +58,8 @@ struct AudioSource {
     uint32_t fileBytes = 0;        // size of the file, for a stream's average bit rate
 };
 
-// ErrorArgText = name first. 1045 when the file cannot be read; a file that
-// no decoder reads gives the stream decoder's code (1065).
+// Errors.argText = name first. kErrCannotReadFile when the file cannot be
+// read; a file that no decoder reads gives kErrCannotLoadSample.
 ErrorCode OpenAudioSource(const char* name, bool asMusic, std::unique_ptr<AudioSource>* source);
 // The same over a file the caller opened (the source owns it from now on,
 // also when opening fails).

@@ -8,7 +8,6 @@
 #include "sound/mixer.h"
 #include "sound/music_streamer.h"
 #include "sound/sound_device.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -74,14 +73,14 @@ bool HasModuleMagic(FileHandle* f) {
     return is;
 }
 
-// The whole module file; 1009 when it does not read whole.
+// The whole module file; kErrShortRead when it does not read whole.
 ErrorCode ReadWhole(FileHandle* f, std::vector<uint8_t>* bytes) {
     try {
         bytes->resize(static_cast<size_t>(f->size));
     } catch (const std::bad_alloc&) {
         return kErrOutOfMemory;
     }
-    return FileRead(f, bytes->data(), bytes->size()) == bytes->size() ? kOk : kErrSoundShortRead;
+    return FileRead(f, bytes->data(), bytes->size()) == bytes->size() ? kOk : kErrShortRead;
 }
 
 // A module file opened by the replayer; the file is closed.
@@ -95,8 +94,8 @@ ErrorCode OpenModuleFile(FileHandle* f, std::unique_ptr<ModulePlayer>* player) {
 
 ErrorCode StartStream(Music& m, int times) {
     AudioSource& src = *m.source;
-    if (src.rate < kMinFrequency || src.rate > kMaxFrequency) return kErrSampleToDevice;
-    if (FreeChannelCount() == 0) return kErrNoAudioChannel;
+    if (src.rate < kMinFrequency || src.rate > kMaxFrequency) return kErrSampleToSoundCard;
+    if (FreeChannelCount() == 0) return kErrAudioChannel;
     if (times != -1) {
         m.loopsRequested = times;
         m.loopsDone = 0;
@@ -117,7 +116,7 @@ ErrorCode StartStream(Music& m, int times) {
     m.play = std::move(play);
     if (m.channel < 0) {
         EndStreamPlay(m, true);
-        return kErrNoAudioChannel;
+        return kErrAudioChannel;
     }
     SyncSound();
     return kOk;
@@ -127,7 +126,7 @@ ErrorCode StartModule(Music& m, int times) {
     if (times != -1) m.module->Restart();
     SyncSound();
     m.channel = StartModuleChannel(m.id, m.module.get(), m.volume);
-    if (m.channel < 0) return kErrNoAudioChannel;
+    if (m.channel < 0) return kErrAudioChannel;
     SyncSound();
     return kOk;
 }
@@ -143,7 +142,7 @@ Music* PlayingMusic() { return g_playing; }
 Music* PausedMusic() { return g_paused; }
 
 ErrorCode OpenMusicFile(int id, const char* file) {
-    if (MusicObjects().Peek(id)) MusicObjects().Free(id);
+    MusicObjects().Release(id);
     SetErrorArgText(file);
     ProgressBegin("Loading music %s", FilePart(file));
     FileHandle* f = FileOpen(file, kFileRead);
@@ -160,7 +159,7 @@ ErrorCode OpenMusicFile(int id, const char* file) {
     } else {
         FileClose(f);
         ErrorCode e = OpenAudioSource(file, true, &m->source);
-        if (e == kErrSoundFileFormat) return kErrUnknownMusicFormat;
+        if (e == kErrCannotLoadSample) return kErrUnknownMusicFormat;
         if (e) return e;
     }
     MusicObjects().Add(m.release());

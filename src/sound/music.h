@@ -1,6 +1,6 @@
 // Music: files played while they are decoded (streams: every sound file
 // an AudioSource reads) and tracker modules (music_source.h), numbered by
-// the script ("Could not find music %ld!", 1230). One music plays at a
+// the script (kErrMusicNotFound). One music plays at a
 // time on one mixer channel.
 //
 // A playing stream has a streamer thread that decodes ahead into a
@@ -58,17 +58,19 @@ ObjectRegistry<Music>& MusicObjects();
 Music* PlayingMusic();
 Music* PausedMusic();
 
-// An existing music with the id is closed first. ErrorArgText = file.
-// 1045; a module's bytes that do not read whole 1009; 1234 for a file no
+// An existing music with the id is closed first. Errors.argText = file.
+// kErrCannotReadFile; a module's bytes that do not read whole
+// kErrShortRead; kErrUnknownMusicFormat for a file no
 // decoder reads; a module the replayer refuses gives its code.
 ErrorCode OpenMusicFile(int id, const char* file);
-// Stops it if it plays, then frees it; 1230.
+// Stops it if it plays, then frees it; kErrMusicNotFound.
 ErrorCode CloseMusicById(int id);
 void ReleaseAllMusic();
 
 // times: passes (0 endless); -1 resumes with the saved passes and
 // position. Stops the playing music first; it becomes the playing music.
-// 1288 no free channel, 1195 a rate the device does not play, 1286.
+// kErrAudioChannel no free channel, kErrSampleToSoundCard a rate the device
+// does not play, kErrSetUpThread.
 ErrorCode StartMusic(Music* m, int times);
 // Stops playback; the next start begins at the top again.
 void StopMusic(Music* m);

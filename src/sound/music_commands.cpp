@@ -4,7 +4,6 @@
 #include "sound/music.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_device.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -12,15 +11,16 @@ namespace {
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// The music an optional id names, or `fallback` without one (1055 when
+// The music an optional id names, or `fallback` without one (kErrWrongUsage when
 // there is none).
 ErrorCode OptionalMusic(ScriptState* L, Music* fallback, Music** m) {
     if (ArgType(L, 1) == kTypeNone) {
         *m = fallback;
-        return fallback ? kOk : kErrSoundUsage;
+        return fallback ? kOk : kErrWrongUsage;
     }
-    *m = MusicObjects().Find(CheckInteger(L, 1));
-    return *m ? kOk : kErrMusicNotFound;
+    int id = CheckInteger(L, 1);
+    *m = MusicObjects().Find(id);
+    return *m ? kOk : MusicObjects().NotFound(id);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ int PlayMusicCommand(ScriptState* L) {
     int times = OptInteger(L, 2, 1);
     if (NoSound()) return 0;
     Music* m = MusicObjects().Find(id);
-    if (!m) return kErrMusicNotFound;
+    if (!m) return MusicObjects().NotFound(id);
     return StartMusic(m, times);
 }
 
@@ -56,8 +56,7 @@ int StopMusicCommand(ScriptState* L) {
     Music* m = nullptr;
     if (ErrorCode e = OptionalMusic(L, PlayingMusic(), &m)) return e;
     if (m != PlayingMusic()) {
-        SetErrorArgNumber(m->id);
-        return kErrMusicNotPlaying;
+        return NotFoundError(kErrMusicNotPlaying, m->id);
     }
     StopMusic(m);
     return 0;
@@ -69,8 +68,7 @@ int PauseMusicCommand(ScriptState* L) {
     Music* m = nullptr;
     if (ErrorCode e = OptionalMusic(L, PlayingMusic(), &m)) return e;
     if (m != PlayingMusic()) {
-        SetErrorArgNumber(m->id);
-        return kErrMusicNotPlaying;
+        return NotFoundError(kErrMusicNotPlaying, m->id);
     }
     PauseMusic(m);
     return 0;
@@ -91,9 +89,9 @@ int SeekMusicCommand(ScriptState* L) {
     int ms = CheckInteger(L, 2);
     if (NoSound()) return 0;
     Music* m = MusicObjects().Find(id);
-    if (!m) return kErrMusicNotFound;
-    if (m->kind == MusicKind::Module) return kErrMusicFunction;
-    if (ms < 0 || ms >= MusicDurationMs(*m)) return kErrSeekOutOfRange;
+    if (!m) return MusicObjects().NotFound(id);
+    if (m->kind == MusicKind::Module) return kErrMusicUnsupported;
+    if (ms < 0 || ms >= MusicDurationMs(*m)) return kErrSeekRange;
     SeekMusic(m, ms);
     return 0;
 }
@@ -104,7 +102,7 @@ int SetMusicVolumeCommand(ScriptState* L) {
     int volume = Clamp(CheckPercent(L, 2, 64, false), 0, 64);
     if (NoSound()) return 0;
     Music* m = MusicObjects().Find(id);
-    if (!m) return kErrMusicNotFound;
+    if (!m) return MusicObjects().NotFound(id);
     SetMusicVolume(m, volume);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <new>
 #include <system_error>
 
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -53,7 +52,7 @@ ErrorCode StartStreamer(AudioSource& source, StreamPlay& play) {
     try {
         play.streamer = std::thread(Stream, &source, &play);
     } catch (const std::system_error&) {
-        return kErrSoundThread;
+        return kErrSetUpThread;
     } catch (const std::bad_alloc&) {
         return kErrOutOfMemory;
     }

@@ -9,8 +9,8 @@
 namespace kal {
 
 // Starts the thread; returns once the feed holds the first part of the
-// music (or all of it), so that playback starts without a gap. 1286 when
-// the thread cannot be started, 1000.
+// music (or all of it), so that playback starts without a gap.
+// kErrSetUpThread when the thread cannot be started, kErrOutOfMemory.
 ErrorCode StartStreamer(AudioSource& source, StreamPlay& play);
 // Stops the thread (if it still runs) and waits for it.
 void StopStreamer(StreamPlay& play);

@@ -9,7 +9,6 @@
 #include "sound/samples.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_device.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -46,7 +45,7 @@ ErrorCode ReadSpec(ScriptState* L, int n, SampleRequest* r) {
     if (PushField(L, n, "time")) {
         double ms = CheckFieldNumber(L, -1, "time");
         Pop(L, 1);
-        if (!(ms >= 1)) return kErrSoundUsage;
+        if (!(ms >= 1)) return kErrWrongUsage;
         r->timeMs = NumberToInteger(ms);
     }
     if (PushField(L, n, "volume")) {
@@ -86,12 +85,12 @@ int CreateSampleCommand(ScriptState* L) {
         if (!IsNumberAt(L, -1)) {
             Pop(L, 1);
             SetErrorArgText(std::to_string(i).c_str());
-            return kErrSoundTableNumber;
+            return kErrNumberFieldExpected;
         }
         values.push_back(NumberToInteger(ToNumberAt(L, -1)));
         Pop(L, 1);
     }
-    if (values.empty()) return kErrSoundUsage;
+    if (values.empty()) return kErrWrongUsage;
     return CreateSampleFromValues(id, values, frequency);
 }
 
@@ -105,7 +104,7 @@ int FreeSampleCommand(ScriptState* L) {
 int PlaySampleCommand(ScriptState* L) {
     int n = ArgCount(L);
     CheckArgs(L, 1, 0);
-    if ((n + 1) / 2 > kMaxSamplesPerPlay) return kErrSoundUsage;
+    if ((n + 1) / 2 > kMaxSamplesPerPlay) return kErrWrongUsage;
     std::vector<SampleRequest> requests;
     for (int i = 1; i <= n; i += 2) {
         SampleRequest r;
@@ -122,7 +121,7 @@ int StopSampleCommand(ScriptState* L) {
     int id = CheckInteger(L, 1);
     if (NoSound()) return 0;
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     StopFirstSampleChannel(&s->pcm);
     return 0;
 }
@@ -133,7 +132,7 @@ int SetVolumeCommand(ScriptState* L) {
     int volume = Clamp(CheckPercent(L, 2, 64, false), 0, 64);
     if (NoSound()) return 0;
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     s->volume = volume;
     SetSampleChannelGain(&s->pcm, s->volume, s->pan);
     return 0;
@@ -145,7 +144,7 @@ int SetPitchCommand(ScriptState* L) {
     int pitch = CheckInteger(L, 2);
     if (NoSound()) return 0;
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     s->pitch = pitch;
     SetSampleChannelFrequency(&s->pcm, pitch);
     return 0;
@@ -166,7 +165,7 @@ int SetPanningCommand(ScriptState* L) {
     }
     if (NoSound()) return 0;
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     s->pan = pan;
     SetSampleChannelGain(&s->pcm, s->volume, s->pan);
     return 0;
@@ -177,7 +176,7 @@ int IsSamplePlayingCommand(ScriptState* L) {
     int id = CheckInteger(L, 1);
     if (NoSound()) return PushInteger(L, 0);
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     SyncSound();
     return PushInteger(L, SampleIsPlaying(&s->pcm) ? 1 : 0);
 }

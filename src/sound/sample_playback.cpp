@@ -3,7 +3,6 @@
 #include "sound/mixer.h"
 #include "sound/samples.h"
 #include "sound/sound_device.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -11,7 +10,7 @@ namespace {
 
 ErrorCode Prepare(const SampleRequest& r) {
     Sample* s = Samples().Find(r.id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(r.id);
     SamplePlay play;
     play.pcm = &s->pcm;
     play.id = r.id;
@@ -21,7 +20,7 @@ ErrorCode Prepare(const SampleRequest& r) {
     play.pan = s->pan;
     play.timeMs = r.timeMs;
     play.times = r.times;
-    return PrepareSampleChannel(play) < 0 ? kErrNoAudioChannel : kOk;
+    return PrepareSampleChannel(play) < 0 ? kErrAudioChannel : kOk;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct SampleRequest {
 inline constexpr int kMaxSamplesPerPlay = 4;
 
 // Prepares each in order, then starts every prepared channel. A failure
-// (1177 missing sample, 1288 no free channel) ends it: the samples
+// (kErrSampleNotFound, kErrAudioChannel when no channel is free) ends it: the samples
 // prepared before it stay prepared and start with the next PlaySample
 // that succeeds.
 ErrorCode PlaySamples(const std::vector<SampleRequest>& requests);

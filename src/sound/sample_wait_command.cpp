@@ -7,7 +7,6 @@
 #include "sound/samples.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_device.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -16,7 +15,7 @@ int WaitSampleEndCommand(ScriptState* L) {
     int id = CheckInteger(L, 1);
     if (NoSound()) return 0;
     Sample* s = Samples().Find(id);
-    if (!s) return kErrSampleNotFound;
+    if (!s) return Samples().NotFound(id);
     for (;;) {
         SyncSound();
         if (!SampleIsPlaying(&s->pcm)) return 0;

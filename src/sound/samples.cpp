@@ -8,7 +8,6 @@
 #include "runtime/progress.h"
 #include "sound/audio_source.h"
 #include "sound/mixer.h"
-#include "sound/sound_errors.h"
 
 namespace kal {
 
@@ -26,7 +25,7 @@ ErrorCode CheckSampleSource(const AudioSource& src) {
     if (src.kind == AudioKind::Stream && src.frameCount == 0) return kErrStreamAsSample;
     if (src.bytesPerFrame <= 0 || src.bits <= 0) return kErrStreamAsSample;
     if (src.formatCode == kFormatOther) return kErrSampleBits;
-    if (src.frameCount == 0 || !PlayableRate(src.rate)) return kErrSampleToDevice;
+    if (src.frameCount == 0 || !PlayableRate(src.rate)) return kErrSampleToSoundCard;
     if (src.frameCount > kMaxSampleFrames) return kErrOutOfMemory;
     return kOk;
 }
@@ -50,7 +49,7 @@ ErrorCode Decode(AudioSource& src, SamplePcm* pcm) {
         done += got;
         if (got < want || ended) break;
     }
-    if (done == 0) return kErrSampleToDevice;
+    if (done == 0) return kErrSampleToSoundCard;
     pcm->frames = done;
     pcm->samples.resize((static_cast<size_t>(done) + 1) * static_cast<size_t>(src.channels));
     pcm->SetGuard();
@@ -65,7 +64,7 @@ ObjectRegistry<Sample>& Samples() {
 }
 
 ErrorCode LoadSampleFile(int id, const char* file) {
-    if (Samples().Peek(id)) Samples().Free(id);
+    Samples().Release(id);
     SetErrorArgText(file);
     ProgressBegin("Loading sample %s", FilePart(file));
     std::unique_ptr<AudioSource> src;
@@ -87,8 +86,8 @@ ErrorCode LoadSampleFile(int id, const char* file) {
 }
 
 ErrorCode CreateSampleFromValues(int id, const std::vector<int>& values, int frequency) {
-    if (Samples().Peek(id)) Samples().Free(id);
-    if (!PlayableRate(frequency)) return kErrSampleToDevice;
+    Samples().Release(id);
+    if (!PlayableRate(frequency)) return kErrSampleToSoundCard;
     std::unique_ptr<Sample> s(new (std::nothrow) Sample());
     if (!s || !s->pcm.Allocate(1, static_cast<uint32_t>(values.size()))) return kErrOutOfMemory;
     for (size_t i = 0; i < values.size(); ++i) {

@@ -1,7 +1,7 @@
 // Samples: sounds held completely in memory, numbered by the script, each
-// with its own volume, pitch and pan (the registry "Could not find sample
-// %ld!", 1177). Loading decodes the whole file (audio_source.h) into the
-// mixer's 16-bit form.
+// with its own volume, pitch and pan (their registry's miss is
+// kErrSampleNotFound). Loading decodes the whole file (audio_source.h)
+// into the mixer's 16-bit form.
 #pragma once
 
 #include <cstdint>
@@ -30,16 +30,18 @@ struct Sample {
 ObjectRegistry<Sample>& Samples();
 
 // The whole file decoded; an existing sample with the id is freed first.
-// ErrorArgText = file. 1045 missing, 1065 no decoder reads it, 1278 a
-// stream of unknown length, 1298 not 8 or 16 bits, 1195 a rate the device
-// does not play or no frames at all, 1000.
+// Errors.argText = file. kErrCannotReadFile missing, kErrCannotLoadSample no
+// decoder reads it, kErrStreamAsSample a stream of unknown length,
+// kErrSampleBits not 8 or 16 bits, kErrSampleToSoundCard a rate the device
+// does not play or no frames at all, kErrOutOfMemory.
 ErrorCode LoadSampleFile(int id, const char* file);
 // A mono 8-bit sample of the given values (-128..127; others wrap as
-// bytes) at frequency Hz. 1195 for a rate the device does not play.
+// bytes) at frequency Hz. kErrSampleToSoundCard for a rate the device does
+// not play.
 ErrorCode CreateSampleFromValues(int id, const std::vector<int>& values, int frequency);
 // True when the file decodes as a sample of known size and format.
 bool FileIsSample(const char* file);
-// Stops every channel playing it, then frees it; 1177 when missing.
+// Stops every channel playing it, then frees it; kErrSampleNotFound.
 ErrorCode FreeSampleById(int id);
 void ReleaseAllSamples();
 

@@ -16,7 +16,7 @@ namespace {
 std::atomic<int> g_masterVolume{64};
 
 int AnswerSample(int tag, int* value) {
-    Sample* s = Samples().Peek(value[0]);
+    Sample* s = Samples().Find(value[0]);
     if (!s) return 0;
     switch (tag) {
         case kAttrSampleFormat: value[0] = SampleFormatConstant(*s); return 1;
@@ -31,7 +31,7 @@ int AnswerSample(int tag, int* value) {
 
 int AnswerMusic(int tag, void* address) {
     int id = *static_cast<int*>(address);
-    Music* m = MusicObjects().Peek(id);
+    Music* m = MusicObjects().Find(id);
     if (!m) return 0;
     if (tag == kAttrMusicFormatName) {
         static_cast<MusicFormatQuery*>(address)->name = MusicFormatName(*m);

@@ -1,7 +1,7 @@
 // The sound library's hold on the audio device: opened on first need (by
 // LoadSample, CreateSample, OpenMusic and IsSound) with the mixer as its
 // render function, closed at shutdown. A device that cannot be opened sets
-// the no-sound flag without an error (1266 is never reported), like option
+// the no-sound flag without an error (kErrAudioDevice is never reported), like option
 // NOSOUND; with the flag set every sound command returns at once without
 // effect.
 #pragma once

@@ -9,7 +9,6 @@
 
 #include "runtime/error_state.h"
 #include "sound/audio_source.h"
-#include "sound/sound_errors.h"
 #include "sound/sound_test_files.h"
 
 namespace kal {
@@ -314,10 +313,10 @@ TEST(AudioSource, HeadersThatLieAreReadAsFarAsTheFileGoes) {
         {"stereo 8SVX", Svx(1000, 1000, 0, true, false), kOk, AudioKind::Iff8svx, 500, 2},
         {"odd chunk before BODY", Svx(10, 10, 0, false, true), kOk, AudioKind::Iff8svx, 10, 1},
         {"BODY of 2^32 - 1 bytes", Svx(0xFFFFFFFF, 64, 0, true, false), kOk, AudioKind::Iff8svx, 32, 2},
-        {"compressed 8SVX", Svx(100, 100, 1, false, false), kErrSoundFileFormat, AudioKind::None, 0, 0},
-        {"a rate of 0", Wave(1, 0, 16, 100, 100), kErrSoundFileFormat, AudioKind::None, 0, 0},
-        {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}, kErrSoundFileFormat, AudioKind::None, 0, 0},
-        {"empty", std::vector<uint8_t>{}, kErrSoundFileFormat, AudioKind::None, 0, 0},
+        {"compressed 8SVX", Svx(100, 100, 1, false, false), kErrCannotLoadSample, AudioKind::None, 0, 0},
+        {"a rate of 0", Wave(1, 0, 16, 100, 100), kErrCannotLoadSample, AudioKind::None, 0, 0},
+        {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}, kErrCannotLoadSample, AudioKind::None, 0, 0},
+        {"empty", std::vector<uint8_t>{}, kErrCannotLoadSample, AudioKind::None, 0, 0},
     };
     TempDir dir;
     for (const LieCase& c : cases) {
@@ -326,7 +325,7 @@ TEST(AudioSource, HeadersThatLieAreReadAsFarAsTheFileGoes) {
         ResetErrorState();
         ErrorCode e = OpenAudioSource(path.c_str(), false, &s);
         EXPECT_EQ(e, c.code) << c.name;
-        EXPECT_STREQ(ErrorArgText, path.c_str()) << c.name;
+        EXPECT_STREQ(Errors.argText, path.c_str()) << c.name;
         if (e) continue;
         EXPECT_EQ(s->kind, c.kind) << c.name;
         EXPECT_EQ(s->frameCount, c.frames) << c.name;
@@ -383,7 +382,7 @@ TEST(AudioSource, PositionsAndTheEndOfTheData) {
 TEST(AudioSource, AMissingFileCannotBeRead) {
     std::unique_ptr<AudioSource> s;
     EXPECT_EQ(OpenAudioSource("/nonexistent/x.wav", false, &s), kErrCannotReadFile);
-    EXPECT_STREQ(ErrorArgText, "/nonexistent/x.wav");
+    EXPECT_STREQ(Errors.argText, "/nonexistent/x.wav");
 }
 
 TEST(AudioSource, FormatHelpers) {

@@ -61,7 +61,7 @@ TEST(HeadlessAudio, MixesExactlyAsFastAsTheClockRuns) {
 TEST(HeadlessAudio, NoneMeansThereIsNoDevice) {
     setenv("KALIMBRA_AUDIO", "none", 1);
     HeadlessAudioDevice device(nullptr);
-    EXPECT_EQ(device.Open(Count, nullptr), 1266);
+    EXPECT_EQ(device.Open(Count, nullptr), kErrAudioDevice);
     EXPECT_FALSE(device.IsOpen());
     unsetenv("KALIMBRA_AUDIO");
 }

@@ -7,7 +7,6 @@
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
 #include "sound/sound_script_fixture.h"
-#include "sound/sound_errors.h"
 
 namespace kal::test {
 namespace {
@@ -104,7 +103,7 @@ TEST_F(SampleCommands, ANinthSoundFindsNoChannel) {
     std::string s = "For i = 1 To 9\n  CreateSample(i, {10, 20, 30}, 8000)\nNext\n"
                     "For i = 1 To 8\n  PlaySample(i, 0)\nNext\nout(\"eight\")\nPlaySample(9)\nout(\"nine\")\n";
     EXPECT_EQ(Run(s), "eight\n");
-    EXPECT_EQ(code, kErrNoAudioChannel);
+    EXPECT_EQ(code, kErrAudioChannel);
 }
 
 TEST_F(SampleCommands, PlaySampleStartsUpToFourTogether) {
@@ -130,26 +129,26 @@ TEST_F(SampleCommands, ErrorsOfTheSampleCommands) {
     std::string text = Quoted("text.txt"), wav = Quoted("a.wav");
     const ErrorCase cases[] = {
         {"LoadSample(1, \"/nonexistent.wav\")", kErrCannotReadFile},
-        {"LoadSample(1, " + text + ")", kErrSoundFileFormat},
+        {"LoadSample(1, " + text + ")", kErrCannotLoadSample},
         {"PlaySample(5)", kErrSampleNotFound},
         {"StopSample(5)", kErrSampleNotFound},
         {"FreeSample(5)", kErrSampleNotFound},
         {"SetVolume(5, 10)", kErrSampleNotFound},
-        {"CreateSample(1, {}, 8000)", kErrSoundUsage},
-        {"CreateSample(1, {1, 2, \"x\"}, 8000)", kErrSoundTableNumber},
-        {"CreateSample(1, {1, 2}, 50)", kErrSampleToDevice},
-        {"LoadSample(1, " + wav + ")\nPlaySample(1, {time = 0})", kErrSoundUsage},
-        {"LoadSample(1, " + wav + ")\nPlaySample(1, 1, 1, 1, 1, 1, 1, 1, 1)", kErrSoundUsage},
-        {"LoadSample(1, " + wav + ")\nSetVolume(1, \"150%\")", kErrSoundPercent},
+        {"CreateSample(1, {}, 8000)", kErrWrongUsage},
+        {"CreateSample(1, {1, 2, \"x\"}, 8000)", kErrNumberFieldExpected},
+        {"CreateSample(1, {1, 2}, 50)", kErrSampleToSoundCard},
+        {"LoadSample(1, " + wav + ")\nPlaySample(1, {time = 0})", kErrWrongUsage},
+        {"LoadSample(1, " + wav + ")\nPlaySample(1, 1, 1, 1, 1, 1, 1, 1, 1)", kErrWrongUsage},
+        {"LoadSample(1, " + wav + ")\nSetVolume(1, \"150%\")", kErrPercentFormat},
     };
     for (const ErrorCase& c : cases) {
         Run(c.script + "\n");
         EXPECT_EQ(code, c.code) << c.script;
     }
     Run("CreateSample(1, {1, 2, \"x\"}, 8000)\n");
-    EXPECT_STREQ(ErrorArgText, "2");
+    EXPECT_STREQ(Errors.argText, "2");
     Run("PlaySample(42)\n");
-    EXPECT_EQ(ErrorArgNumber, 42);
+    EXPECT_EQ(Errors.argNumber, 42);
 }
 
 TEST_F(SampleCommands, FilesTheDeviceCannotPlayAsSamples) {
@@ -168,7 +167,7 @@ TEST_F(SampleCommands, FilesTheDeviceCannotPlayAsSamples) {
                         "))\nLoadSample(2, " + Quoted("s24.wav") + ")\nout(\"24\")\nLoadSample(1, " +
                         Quoted("fast.wav") + ")\n");
     EXPECT_EQ(o, "1 1\n24\n");
-    EXPECT_EQ(code, kErrSampleToDevice);
+    EXPECT_EQ(code, kErrSampleToSoundCard);
 }
 
 TEST_F(SampleCommands, SampleAttributes) {
@@ -238,7 +237,7 @@ TEST_F(SampleCommands, ADeviceThatCannotOpenSetsNoSoundSilently) {
     unsetenv("KALIMBRA_AUDIO");
     EXPECT_EQ(code, kOk);
     EXPECT_EQ(o, "0\n0\n");
-    EXPECT_STREQ(ErrorArgText, "");
+    EXPECT_STREQ(Errors.argText, "");
 }
 
 TEST_F(SampleCommands, FreeingOrReloadingAPlayingSampleStopsIt) {

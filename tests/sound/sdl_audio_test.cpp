@@ -56,7 +56,7 @@ TEST(SdlAudio, TheDiskDriverReceivesTheMixFrameForFrame) {
 TEST(SdlAudio, NoDriverMeansNoDevice) {
     setenv("SDL_AUDIODRIVER", "nonexistent-driver", 1);
     SdlAudioDevice device;
-    EXPECT_EQ(device.Open(MixerRender, nullptr), 1266);
+    EXPECT_EQ(device.Open(MixerRender, nullptr), kErrAudioDevice);
     EXPECT_FALSE(device.IsOpen());
     unsetenv("SDL_AUDIODRIVER");
 }
