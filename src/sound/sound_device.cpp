@@ -29,7 +29,7 @@ bool EnsureSoundDevice() {
     if (NoSound()) return false;
     Backend* backend = TheBackend();
     AudioDevice* device = backend ? backend->Audio() : nullptr;
-    if (!device || device->Open(Render, nullptr) != 0) {
+    if (!device || device->Open(Render, nullptr) != kOk) {
         SetNoSound(true);
         return false;
     }

@@ -37,9 +37,13 @@ TEST(HeadlessAudio, MixesExactlyAsFastAsTheClockRuns) {
     EXPECT_FALSE(device.RealTime());
     int64_t opened = ClockMicros();
     ClockAdvanceTo(opened + 1234567);
+    // Real time runs on too: what was due before and after the catch-up
+    // bounds what it mixed.
+    int64_t dueBefore = (ClockMicros() - opened) * 48000 / 1000000;
     device.CatchUp();
-    int64_t due = (ClockMicros() - opened) * 48000 / 1000000;
-    EXPECT_NEAR(static_cast<double>(device.FramesRendered()), static_cast<double>(due), 48 * 5);  // real time runs on too
+    int64_t dueAfter = (ClockMicros() - opened) * 48000 / 1000000;
+    EXPECT_GE(device.FramesRendered(), dueBefore);
+    EXPECT_LE(device.FramesRendered(), dueAfter);
     EXPECT_GE(device.FramesRendered(), 1234567 * 48 / 1000);
     // Nothing plays: the time passes as silence without mixing.
     g_busy = false;
