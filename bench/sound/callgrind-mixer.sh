@@ -61,5 +61,6 @@ for mode in ours sdlmixer; do
 done
 awk -v o="$per_ours" -v m="$per_sdlmixer" 'BEGIN { printf "ratio    ours / SDL2_mixer %.3f\n", o / m }'
 
-# 3. Latency, in real time.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$bin/mixer_bench" latency "$dir/s4.wav"
+# 3. Latency, in real time, with a sound whose first frame is not silent.
+sox -D -n -r 48000 -c 1 -b 16 click.wav synth 0.05 sine 1000 vol 0.3 dcshift 0.2
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$bin/mixer_bench" latency "$dir/click.wav"
