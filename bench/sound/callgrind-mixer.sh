@@ -60,6 +60,11 @@ for mode in ours sdlmixer; do
   echo "thread   $mode: $per instructions per frame (audio thread, callback and driver included)"
 done
 awk -v o="$per_ours" -v m="$per_sdlmixer" 'BEGIN { printf "ratio    ours / SDL2_mixer %.3f\n", o / m }'
+# The same with the portable kernels (what a processor without AVX2 runs).
+a=$(KALIMBRA_MIX_KERNELS=portable total ours "$short")
+b=$(KALIMBRA_MIX_KERNELS=portable total ours "$long")
+awk -v a="$a" -v b="$b" -v s="$short" -v l="$long" \
+  'BEGIN { printf "thread   ours, portable kernels: %.1f instructions per frame\n", (b - a) / (l - s) }'
 
 # 3. Latency, in real time, with a sound whose first frame is not silent.
 sox -D -n -r 48000 -c 1 -b 16 click.wav synth 0.05 sine 1000 vol 0.3 dcshift 0.2

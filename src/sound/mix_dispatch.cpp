@@ -1,4 +1,9 @@
-// Chooses the mixing kernels once, from what the processor can run.
+// Chooses the mixing kernels once, from what the processor can run
+// (KALIMBRA_MIX_KERNELS=portable keeps to the portable ones, to measure
+// them on a processor that has more).
+#include <cstdlib>
+#include <cstring>
+
 #include "sound/mix_kernels.h"
 
 namespace kal {
@@ -8,6 +13,8 @@ namespace kal {
 namespace {
 
 bool DetectAvx2() {
+    const char* choice = std::getenv("KALIMBRA_MIX_KERNELS");
+    if (choice && std::strcmp(choice, "portable") == 0) return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
