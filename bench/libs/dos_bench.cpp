@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "runtime/attributes.h"
 #include "runtime/release_stages.h"
 #include "vm/api.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "commands/string_buffer.h"
 #include "vm/api.h"
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "libs/dos_files.h"
 #include "libs/memblock_blocks.h"
 #include "runtime/attributes.h"

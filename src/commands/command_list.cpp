@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "vm/error_naming.h"
+
 namespace kal {
 
 namespace {
@@ -17,6 +19,8 @@ std::vector<CommandLibrary>& Libraries() {
 }  // namespace
 
 void RegisterCommandTable(const CommandEntry* table, const char* libraryName) {
+    // Error reports name a failing command as its library registered it.
+    SetCommandNameResolver(LookupCommandName);
     try {
         Libraries().push_back({libraryName, table});
     } catch (const std::bad_alloc&) {

@@ -1,9 +1,10 @@
-// Commands and constants as libraries declare them, and the list of
-// registered command libraries (registration order).
+// Commands as libraries declare them (their constants: format/player_constants.h),
+// and the list of registered command libraries (registration order).
 #pragma once
 
 #include <cstddef>
 
+#include "format/player_constants.h"
 #include "vm/api.h"
 
 namespace kal {
@@ -14,15 +15,8 @@ struct CommandEntry {
     CommandFn handler;
 };
 
-// {name without '#' ("MODE_READ"), string value or null, number value};
-// a table ends with a null name.
-struct ConstantEntry {
-    const char* name;
-    const char* text;
-    double number;
-};
-
-// Appends (library name, command table) to the command-library list. An
+// Appends (library name, command table) to the command-library list and
+// has error reports name commands through LookupCommandName. An
 // allocation failure leaves the pair out; the library stays usable.
 void RegisterCommandTable(const CommandEntry* table, const char* libraryName);
 // The registered name of a command, searched case-insensitively in

@@ -1,8 +1,6 @@
-// The eighteen command libraries of the player in their opening order, and
-// the constant lookup the compiler uses without a machine.
+// What a command library is: its name, its open routine and its command
+// and constant tables (the player's list of libraries: startup/player_libraries.h).
 #pragma once
-
-#include <cstddef>
 
 #include "commands/command_list.h"
 
@@ -20,19 +18,7 @@ struct LibraryDescriptor {
     const ConstantEntry* constants;
 };
 
-inline constexpr size_t kPlayerLibraryCount = 18;
-// string, math, graphics, draw, moveobject, dos, event, system, layers,
-// text, anim, display, sound, brush, bgpic, transitionfx, sprite, memblock.
-const LibraryDescriptor* const* PlayerLibraries();
-
 // OpenLibrary, RegisterCommandTable and (when it has any) RegisterConstants.
 ErrorCode OpenStandardLibrary(ScriptState* L, const LibraryDescriptor& library);
-// Opens the 18 libraries in order, emptying the stack after each; the first
-// non-zero result ends it.
-ErrorCode OpenPlayerLibraries(ScriptState* L);
-
-// Case-insensitive lookup of a constant (name without '#') in every
-// library's constant table.
-bool LookupPlayerConstant(const char* name, double* value);
 
 }  // namespace kal

@@ -1,5 +1,7 @@
-// The event library: its command table, constants and open routine.
+// The event library: its command table and open routine (its constants
+// are plain data in format/event_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal {
 namespace {
@@ -8,36 +10,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"ONBUTTONOVER", nullptr, 1},
-    {"ONBUTTONCLICK", nullptr, 2},
-    {"ONKEYDOWN", nullptr, 3},
-    {"ONBUTTONRIGHTCLICK", nullptr, 5},
-    {"MOVEWINDOW", nullptr, 6},
-    {"SIZEWINDOW", nullptr, 7},
-    {"INACTIVEWINDOW", nullptr, 8},
-    {"ACTIVEWINDOW", nullptr, 9},
-    {"CLOSEWINDOW", nullptr, 10},
-    {"ONBUTTONCLICKALL", nullptr, 11},
-    {"ONBUTTONRIGHTCLICKALL", nullptr, 12},
-    {"ONBUTTONOVERALL", nullptr, 13},
-    {"ONKEYDOWNALL", nullptr, 14},
-    {"SIMPLEBUTTON", nullptr, 0},
-    {"LAYERBUTTON", nullptr, 1},
-    {"JOYUP", nullptr, 0},
-    {"JOYUPRIGHT", nullptr, 1},
-    {"JOYRIGHT", nullptr, 2},
-    {"JOYDOWNRIGHT", nullptr, 3},
-    {"JOYDOWN", nullptr, 4},
-    {"JOYDOWNLEFT", nullptr, 5},
-    {"JOYLEFT", nullptr, 6},
-    {"JOYUPLEFT", nullptr, 7},
-    {"JOYNODIR", nullptr, 8},
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kEventLibrary = {"event", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kEventLibrary = {"event", OpenStandardLibrary, kCommands, kEventConstants};
 
 }  // namespace kal

@@ -1,5 +1,6 @@
-// The bgpic library: its command table, constants and open routine.
+// The bgpic library: its command table and open routine (it has no constants).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "imaging/bgpic_commands.h"
 #include "imaging/brush_library_setup.h"
 
@@ -23,10 +24,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {nullptr, nullptr, 0},
-};
-
 ErrorCode OpenBGPicLibrary(ScriptState* L, const LibraryDescriptor& library) {
     if (ErrorCode e = SetUpPictureLibraries()) return e;
     return OpenStandardLibrary(L, library);
@@ -34,6 +31,6 @@ ErrorCode OpenBGPicLibrary(ScriptState* L, const LibraryDescriptor& library) {
 
 }  // namespace
 
-extern const LibraryDescriptor kBGPicLibrary = {"bgpic", OpenBGPicLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kBGPicLibrary = {"bgpic", OpenBGPicLibrary, kCommands, kNoConstants};
 
 }  // namespace kal

@@ -1,5 +1,7 @@
-// The brush library: its command table, constants and open routine.
+// The brush library: its command table and open routine (its constants
+// are plain data in format/brush_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "imaging/brush_commands.h"
 #include "imaging/brush_library_setup.h"
 
@@ -42,13 +44,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"MASKVISIBLE", nullptr, 0},
-    {"MASKINVISIBLE", nullptr, 1},
-    {"VANILLACOPY", nullptr, -1},
-    {nullptr, nullptr, 0},
-};
-
 ErrorCode OpenBrushLibrary(ScriptState* L, const LibraryDescriptor& library) {
     if (ErrorCode e = SetUpPictureLibraries()) return e;
     return OpenStandardLibrary(L, library);
@@ -56,6 +51,6 @@ ErrorCode OpenBrushLibrary(ScriptState* L, const LibraryDescriptor& library) {
 
 }  // namespace
 
-extern const LibraryDescriptor kBrushLibrary = {"brush", OpenBrushLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kBrushLibrary = {"brush", OpenBrushLibrary, kCommands, kBrushConstants};
 
 }  // namespace kal

@@ -1,5 +1,7 @@
-// The draw library: its command table, constants and open routine.
+// The draw library: its command table and open routine (its constants
+// are plain data in format/draw_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal {
 namespace {
@@ -8,39 +10,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"FILLNONE", nullptr, 0},
-    {"FILLCOLOR", nullptr, 1},
-    {"FILLGRADIENT", nullptr, 2},
-    {"FILLTEXTURE", nullptr, 3},
-    {"LINEAR", nullptr, 2},
-    {"NORMAL", nullptr, 1},
-    {"ANTIALIAS", nullptr, 16},
-    {"SHADOW", nullptr, 32},
-    {"EDGE", nullptr, 64},
-    {"SHDWNORTH", nullptr, 0},
-    {"SHDWNORTHEAST", nullptr, 1},
-    {"SHDWEAST", nullptr, 2},
-    {"SHDWSOUTHEAST", nullptr, 3},
-    {"SHDWSOUTH", nullptr, 4},
-    {"SHDWSOUTHWEST", nullptr, 5},
-    {"SHDWWEST", nullptr, 6},
-    {"SHDWNORTHWEST", nullptr, 7},
-    {"BOX", nullptr, 14},
-    {"CIRCLE", nullptr, 15},
-    {"ELLIPSE", nullptr, 16},
-    {"LINE", nullptr, 17},
-    {"POLYGON", nullptr, 27},
-    {"ARC", nullptr, 31},
-    {"MASKVISIBLE", nullptr, 0},
-    {"MASKINVISIBLE", nullptr, 1},
-    {"VANILLACOPY", nullptr, -1},
-    {"KEEPASPRAT", nullptr, 100000},
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kDrawLibrary = {"draw", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kDrawLibrary = {"draw", OpenStandardLibrary, kCommands, kDrawConstants};
 
 }  // namespace kal

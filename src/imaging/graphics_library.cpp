@@ -1,5 +1,7 @@
-// The graphics library: its command table, constants and open routine.
+// The graphics library: its command table and open routine (its constants
+// are plain data in format/graphics_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal {
 namespace {
@@ -8,84 +10,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"CENTER", nullptr, -100000},
-    {"LEFT", nullptr, -90000},
-    {"RIGHT", nullptr, -80000},
-    {"TOP", nullptr, -70000},
-    {"BOTTOM", nullptr, -60000},
-    {"LEFTOUT", nullptr, -50000},
-    {"RIGHTOUT", nullptr, -40000},
-    {"TOPOUT", nullptr, -30000},
-    {"BOTTOMOUT", nullptr, -20000},
-    {"BRUSH", nullptr, 3},
-    {"TEXTOBJECT", nullptr, 8},
-    {"ATTRWIDTH", nullptr, 0},
-    {"ATTRHEIGHT", nullptr, 1},
-    {"ATTRMAXWIDTH", nullptr, 2},
-    {"ATTRMAXHEIGHT", nullptr, 3},
-    {"DISPLAY", nullptr, 21},
-    {"BGPIC", nullptr, 1},
-    {"ANIM", nullptr, 4},
-    {"BRUSHPART", nullptr, 12},
-    {"BGPICPART", nullptr, 13},
-    {"PRINT", nullptr, 11},
-    {"TEXTOUT", nullptr, 9},
-    {"ATTRBGPIC", nullptr, 4},
-    {"ATTRTRANSPARENTCOLOR", nullptr, 5},
-    {"LAYER", nullptr, 22},
-    {"ATTRLAYERS", nullptr, 6},
-    {"HIDEBRUSH", nullptr, 23},
-    {"INSERTBRUSH", nullptr, 24},
-    {"HIDELAYER", nullptr, 25},
-    {"UNDO", nullptr, 10},
-    {"REMOVELAYER", nullptr, 26},
-    {"NOTRANSPARENCY", nullptr, 4294967295},
-    {"ATTRXPOS", nullptr, 7},
-    {"ATTRYPOS", nullptr, 8},
-    {"ATTRTYPE", nullptr, 9},
-    {"ATTRVISIBLE", nullptr, 10},
-    {"USELAYERPOSITION", nullptr, 100000},
-    {"NORMALSPEED", nullptr, -1},
-    {"FASTSPEED", nullptr, -2},
-    {"SLOWSPEED", nullptr, -3},
-    {"KEEPASPRAT", nullptr, 100000},
-    {"LINEAR", nullptr, 2},
-    {"ATTRNUMFRAMES", nullptr, 11},
-    {"ATTRCURFRAME", nullptr, 12},
-    {"NEXTFRAME", nullptr, 29},
-    {"SNAPWINDOW", nullptr, 0},
-    {"SNAPDISPLAY", nullptr, 1},
-    {"SNAPDESKTOP", nullptr, 2},
-    {"IMGFMT_BMP", nullptr, 0},
-    {"SHAPE", nullptr, 28},
-    {"NONE", nullptr, -1},
-    {"ATTRLAYERID", nullptr, 13},
-    {"ATTRDURATION", nullptr, 14},
-    {"ATTRPITCH", nullptr, 15},
-    {"SPRITE", nullptr, 32},
-    {"ATTRHASMASK", nullptr, 16},
-    {"ATTRHASALPHA", nullptr, 17},
-    {"ATTRPOSITION", nullptr, 18},
-    {"ATTRFORMAT", nullptr, 19},
-    {"ATTRBITRATE", nullptr, 20},
-    {"ATTRCURSORX", nullptr, 21},
-    {"ATTRCURSORY", nullptr, 22},
-    {"IMGFMT_PNG", nullptr, 1},
-    {"NEXTFRAME2", nullptr, 34},
-    {"ATTRONSCREEN", nullptr, 23},
-    {"ATTRBORDERLEFT", nullptr, 24},
-    {"ATTRBORDERTOP", nullptr, 25},
-    {"ATTRBORDERRIGHT", nullptr, 26},
-    {"ATTRBORDERBOTTOM", nullptr, 27},
-    {"ATTRHOSTWIDTH", nullptr, 28},
-    {"ATTRHOSTHEIGHT", nullptr, 29},
-    {"CLIPREGION", nullptr, 35},
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kGraphicsLibrary = {"graphics", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kGraphicsLibrary = {"graphics", OpenStandardLibrary, kCommands, kGraphicsConstants};
 
 }  // namespace kal

@@ -1,7 +1,9 @@
-// The math library: its command table, constants and open routine.
+// The math library: its command table and open routine (its constants
+// are plain data in format/math_constants.cpp, shared with the compiler).
 #include <ctime>
 
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "libs/math_commands.h"
 #include "libs/math_random.h"
 
@@ -59,11 +61,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"PI", nullptr, 3.141592653589793},
-    {nullptr, nullptr, 0},
-};
-
 ErrorCode OpenMathLibrary(ScriptState* L, const LibraryDescriptor& library) {
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     return OpenStandardLibrary(L, library);
@@ -71,6 +68,6 @@ ErrorCode OpenMathLibrary(ScriptState* L, const LibraryDescriptor& library) {
 
 }  // namespace
 
-extern const LibraryDescriptor kMathLibrary = {"math", OpenMathLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kMathLibrary = {"math", OpenMathLibrary, kCommands, kMathConstants};
 
 }  // namespace kal

@@ -1,5 +1,6 @@
-// The memblock library: its command table, constants and open routine.
+// The memblock library: its command table and open routine (it has no constants).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "libs/memblock_blocks.h"
 #include "libs/memblock_commands.h"
 #include "runtime/release_stages.h"
@@ -20,10 +21,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {nullptr, nullptr, 0},
-};
-
 // Blocks are freed at shutdown.
 ErrorCode OpenMemBlockLibrary(ScriptState* L, const LibraryDescriptor& library) {
     RegisterRelease(ReleaseStage::MemoryBlocks, ReleaseMemoryBlocks);
@@ -32,6 +29,6 @@ ErrorCode OpenMemBlockLibrary(ScriptState* L, const LibraryDescriptor& library) 
 
 }  // namespace
 
-extern const LibraryDescriptor kMemBlockLibrary = {"memblock", OpenMemBlockLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kMemBlockLibrary = {"memblock", OpenMemBlockLibrary, kCommands, kNoConstants};
 
 }  // namespace kal

@@ -1,5 +1,6 @@
-// The string library: its command table, constants and open routine.
+// The string library: its command table and open routine (it has no constants).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "libs/string_commands.h"
 
 namespace kal {
@@ -32,12 +33,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kStringLibrary = {"string", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kStringLibrary = {"string", OpenStandardLibrary, kCommands, kNoConstants};
 
 }  // namespace kal

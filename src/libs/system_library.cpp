@@ -1,5 +1,7 @@
-// The system library: its command table, constants and open routine.
+// The system library: its command table and open routine (its constants
+// are plain data in format/system_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "libs/system_commands.h"
 #include "runtime/release_stages.h"
 
@@ -58,36 +60,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"SECONDS", nullptr, 0},
-    {"MILLISECONDS", nullptr, 1},
-    {"TICKS", nullptr, 2},
-    {"DATEYEAR", nullptr, 0},
-    {"DATEMONTH", nullptr, 1},
-    {"DATEDAY", nullptr, 2},
-    {"DATETIME", nullptr, 3},
-    {"CHIPMEMORY", nullptr, 0},
-    {"FASTMEMORY", nullptr, 1},
-    {"NIL", nullptr, 0},
-    {"NUMBER", nullptr, 2},
-    {"STRING", nullptr, 3},
-    {"TABLE", nullptr, 4},
-    {"FUNCTION", nullptr, 5},
-    {"LONG", nullptr, 1},
-    {"INTEGER", nullptr, 1},
-    {"FLOAT", nullptr, 1},
-    {"WORD", nullptr, 6},
-    {"SHORT", nullptr, 6},
-    {"BYTE", nullptr, 7},
-    {"REQ_NORMAL", nullptr, 0},
-    {"REQ_MULTISELECT", nullptr, 1},
-    {"REQ_SAVEMODE", nullptr, 2},
-    {"PRGTYPE_SCRIPT", nullptr, 0},
-    {"PRGTYPE_APPLET", nullptr, 1},
-    {"PRGTYPE_PROGRAM", nullptr, 2},
-    {nullptr, nullptr, 0},
-};
-
 ErrorCode OpenSystemLibrary(ScriptState* L, const LibraryDescriptor& library) {
     RegisterRelease(ReleaseStage::SystemTimers, FreeSystemTimers);
     // GetLastError reads the last command's code without clearing it.
@@ -104,6 +76,6 @@ ErrorCode OpenSystemLibrary(ScriptState* L, const LibraryDescriptor& library) {
 
 }  // namespace
 
-extern const LibraryDescriptor kSystemLibrary = {"system", OpenSystemLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kSystemLibrary = {"system", OpenSystemLibrary, kCommands, kSystemConstants};
 
 }  // namespace kal

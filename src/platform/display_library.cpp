@@ -7,6 +7,7 @@
 
 #include "commands/args.h"
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "imaging/bgpic.h"
 #include "imaging/position.h"
 #include "platform/backend.h"
@@ -115,10 +116,6 @@ const CommandEntry kDisplayCommands[] = {
     {"ShowDisplay", CmdShowDisplay},
     {nullptr, nullptr},
 };
-
-namespace {
-constexpr ConstantEntry kNoConstants[] = {{nullptr, nullptr, 0}};
-}
 
 extern const LibraryDescriptor kDisplayLibrary = {"display", OpenStandardLibrary, kDisplayCommands, kNoConstants};
 

@@ -1,5 +1,6 @@
-// The anim library: its command table, constants and open routine.
+// The anim library: its command table and open routine (it has no constants).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal {
 namespace {
@@ -8,12 +9,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kAnimLibrary = {"anim", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kAnimLibrary = {"anim", OpenStandardLibrary, kCommands, kNoConstants};
 
 }  // namespace kal

@@ -1,5 +1,7 @@
-// The moveobject library: its command table, constants and open routine.
+// The moveobject library: its command table and open routine (its constants
+// are plain data in format/moveobject_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal {
 namespace {
@@ -8,19 +10,8 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"BOUNCE", nullptr, 1},
-    {"SMOOTHOUT", nullptr, 2},
-    {"DAMPED", nullptr, 3},
-    {"SINE", nullptr, 4},
-    {"BIGSINE", nullptr, 5},
-    {"LOWERCURVE", nullptr, 6},
-    {"UPPERCURVE", nullptr, 7},
-    {nullptr, nullptr, 0},
-};
-
 }  // namespace
 
-extern const LibraryDescriptor kMoveObjectLibrary = {"moveobject", OpenStandardLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kMoveObjectLibrary = {"moveobject", OpenStandardLibrary, kCommands, kMoveObjectConstants};
 
 }  // namespace kal

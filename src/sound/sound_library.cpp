@@ -1,5 +1,7 @@
-// The sound library: its command table, constants and open routine.
+// The sound library: its command table and open routine (its constants
+// are plain data in format/sound_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
+#include "format/player_constants.h"
 #include "runtime/attributes.h"
 #include "runtime/release_stages.h"
 #include "sound/mixer.h"
@@ -40,16 +42,6 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-constexpr ConstantEntry kConstants[] = {
-    {"MONO8", nullptr, 0},
-    {"STEREO8", nullptr, 2},
-    {"MONO16", nullptr, 1},
-    {"STEREO16", nullptr, 3},
-    {"SAMPLE", nullptr, 2},
-    {"MUSIC", nullptr, 33},
-    {nullptr, nullptr, 0},
-};
-
 // Shutdown, first stage: nothing plays any more.
 void StopSounds() {
     if (Music* m = PlayingMusic()) StopMusic(m);
@@ -84,6 +76,6 @@ ErrorCode OpenSoundLibrary(ScriptState* L, const LibraryDescriptor& library) {
 
 }  // namespace
 
-extern const LibraryDescriptor kSoundLibrary = {"sound", OpenSoundLibrary, kCommands, kConstants};
+extern const LibraryDescriptor kSoundLibrary = {"sound", OpenSoundLibrary, kCommands, kSoundConstants};
 
 }  // namespace kal

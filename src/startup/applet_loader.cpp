@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "format/applet_format.h"
 #include "runtime/error_state.h"
 #include "runtime/progress.h"
 #include "vm/api.h"
@@ -58,7 +59,7 @@ ErrorCode OpenApplet(PlayerState* state, ScriptState* L) {
     int64_t size = f->size;
     FileSeek(f, state->appletOffset, kSeekStart);
     if (size - int64_t(state->appletOffset) > 4) {
-        state->isApplet = ReadU32BE(f) == kAppletMagic;
+        state->isApplet = ReadU32BE(f) == applet::kMagicNumber;
         FileSeek(f, state->appletOffset, kSeekStart);
     }
     if (!state->isApplet) {

@@ -12,8 +12,6 @@ namespace kal {
 
 struct ScriptState;
 
-inline constexpr uint32_t kAppletMagic = 0x4B4C4100;  // "KLA" NUL
-
 ErrorCode OpenApplet(PlayerState* state, ScriptState* L);
 // The path of the opened container as files linked into it name it: the
 // script path, or, when that is relative and OpenApplet changed into its

@@ -13,9 +13,4 @@ void CopyAppletMarker(uint8_t out[kMarkerSize]) {
     for (int i = 0; i < kMarkerSize; ++i) out[i] = AppletMarker[i];
 }
 
-uint32_t MarkerOffset(const uint8_t marker[kMarkerSize]) {
-    const uint8_t* p = marker + kMarkerOffsetField;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 }  // namespace kal

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "commands/command_list.h"
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "runtime/attributes.h"
 #include "runtime/error_report.h"
+#include "vm/error_position.h"
 #include "runtime/file_layer.h"
 #include "runtime/memory.h"
 #include "runtime/release_stages.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/error_report.h"
+#include "vm/error_naming.h"
 #include "runtime/error_state.h"
 #include "vm/collector.h"
 #include "vm/debug.h"

@@ -7,7 +7,7 @@
 
 #include "vm/calls.h"
 #include "vm/errors.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 #include "vm/table.h"
 
 namespace kal {

@@ -1,6 +1,6 @@
 #include "vm/decoded.h"
 
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 #include "vm/state.h"
 
 namespace kal {

@@ -1,14 +1,20 @@
-// The error position of a failing command or script function, and the
+// Naming the command or script function an error arose in, and the
 // rule the dispatcher applies to a command that returned an error code.
+#include "vm/error_naming.h"
+
 #include <cstring>
 
-#include "commands/command_list.h"
-#include "runtime/error_report.h"
 #include "runtime/error_state.h"
 #include "vm/debug.h"
 #include "vm/state.h"
 
 namespace kal {
+
+namespace {
+CommandNameResolver g_commandNames = nullptr;
+}  // namespace
+
+void SetCommandNameResolver(CommandNameResolver resolver) { g_commandNames = resolver; }
 
 void NameCurrentCommand(ScriptState* L) {
     DebugRecord rec;
@@ -21,7 +27,7 @@ void NameCurrentCommand(ScriptState* L) {
                 // The main chunk and lost tail calls name nothing.
             } else if (native) {
                 if (named && rec.name) {
-                    const char* registered = LookupCommandName(rec.name);
+                    const char* registered = g_commandNames ? g_commandNames(rec.name) : nullptr;
                     SetCurrentCommand(registered ? registered : rec.name);
                 }
             } else if (named) {

@@ -4,7 +4,7 @@
 // table indexed by the decoded opcode: the machine's own table, whose
 // entries all lead to the abort and line-event logic while any of them is
 // wanted (see state.h), so checking costs nothing on the quiet path.
-#include "runtime/error_report.h"
+#include "vm/error_naming.h"
 #include "vm/calls.h"
 #include "vm/collector.h"
 #include "vm/convert.h"
@@ -12,7 +12,7 @@
 #include "vm/functions.h"
 #include "vm/hook.h"
 #include "vm/metamethods.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 #include "vm/strings.h"
 #include "vm/table.h"
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "format/bytecode_format.h"
 #include "vm/collector.h"
 #include "vm/functions.h"
 #include "vm/strings.h"
@@ -12,9 +13,6 @@
 namespace kal {
 
 namespace {
-
-constexpr uint8_t kSignature[4] = {0x1B, 'K', 'L', 'B'};
-constexpr uint8_t kSizes[8] = {4, 4, 4, 6, 8, 9, 9, 8};
 
 class Input {
 public:
@@ -122,7 +120,7 @@ void ReadWords(ScriptState* L, Input& in, T*& array, int32_t& size, int32_t coun
 }
 
 Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int depth) {
-    if (depth > kMaxFunctionNesting) Throw(L, kErrBadBytecode);
+    if (depth > bytecode::kMaxFunctionNesting) Throw(L, kErrBadBytecode);
     Proto* p = NewProto(L);
     p->source = in.String();
     if (!p->source) p->source = inherited;
@@ -182,14 +180,14 @@ Proto* ReadFunction(ScriptState* L, Input& in, ScriptString* inherited, int dept
 }
 
 Proto* ReadChunk(ScriptState* L, Input& in) {
-    for (uint8_t expected : kSignature)
+    for (uint8_t expected : bytecode::kSignature)
         if (in.Byte() != expected) Throw(L, kErrBadBytecodeSignature);  // "Bad bytecode signature!"
-    bool little = in.Byte() == 1;
+    bool little = in.Byte() == bytecode::kLittleEndianFlag;
     in.swap = little != (std::endian::native == std::endian::little);
-    for (uint8_t expected : kSizes)
+    for (uint8_t expected : bytecode::kSizes)
         if (in.Byte() != expected) Throw(L, kErrVmTypeMismatch);  // "Virtual machine data type mismatch!"
     double test = in.Number();
-    if (!(test > -2147483649.0 && test < 2147483648.0) || static_cast<int32_t>(test) != 31415926)
+    if (!(test > -2147483649.0 && test < 2147483648.0) || static_cast<int32_t>(test) != bytecode::kTestInteger)
         Throw(L, kErrBytecodeNumberFormat);  // "Unknown number format in bytecode!"
     return ReadFunction(L, in, nullptr, 0);
 }

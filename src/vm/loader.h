@@ -5,8 +5,6 @@
 
 namespace kal {
 
-inline constexpr int kMaxFunctionNesting = 200;
-
 // Checks one prototype; false when it must be rejected (code kErrBadBytecode).
 bool VerifyProto(const Proto* p);
 

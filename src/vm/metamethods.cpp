@@ -8,7 +8,7 @@
 #include "vm/calls.h"
 #include "vm/convert.h"
 #include "vm/errors.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 #include "vm/strings.h"
 #include "vm/table.h"
 

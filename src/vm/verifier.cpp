@@ -1,7 +1,7 @@
 // Static checks of a prototype: every register, constant, upvalue,
 // prototype and jump target an instruction names lies inside its function.
 #include "vm/loader.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal {
 

@@ -7,6 +7,7 @@
 #include "commands/call_command.h"
 #include "commands/command_list.h"
 #include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "commands/references.h"
 #include "commands/registration.h"
 #include "commands/string_buffer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "compiler/compiler.h"
 #include "compiler/player_constants.h"
 #include "runtime/attributes.h"

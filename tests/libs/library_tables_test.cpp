@@ -8,7 +8,9 @@
 
 #include "commands/command_list.h"
 #include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "commands/registration.h"
+#include "format/player_constants.h"
 #include "libs/script_fixture.h"
 
 namespace kal::test {
@@ -41,6 +43,17 @@ TEST(LibraryTables, HaveTheirDocumentedSizes) {
             EXPECT_EQ(CommandCount(lib->commands), static_cast<size_t>(size.first)) << name;
         }
         EXPECT_EQ(ConstantCount(lib), size.second) << name;
+    }
+}
+
+// The compiler resolves #NAME from the plain tables of format/: every
+// library registers exactly its table there, so the two cannot drift apart.
+TEST(LibraryTables, RegisterTheTablesTheCompilerResolves) {
+    ASSERT_EQ(kLibraryConstantsCount, kPlayerLibraryCount);
+    for (size_t i = 0; i < kPlayerLibraryCount; ++i) {
+        const LibraryDescriptor* lib = PlayerLibraries()[i];
+        EXPECT_STREQ(PlayerConstantTables()[i].library, lib->name);
+        EXPECT_EQ(PlayerConstantTables()[i].constants, lib->constants) << lib->name;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commands/command_list.h"
-#include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "compiler/compiler.h"
 #include "compiler/player_constants.h"
 #include "platform/clock.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/error_report.h"
+#include "vm/error_position.h"
 #include "runtime/error_state.h"
 #include "vm/api.h"
 

@@ -6,7 +6,7 @@
 #include "asm/assembler.h"
 #include "asm/disassembler.h"
 #include "bytecode/function_record.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::test {
 namespace {

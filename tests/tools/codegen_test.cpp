@@ -6,7 +6,7 @@
 
 #include "tools/compile_helpers.h"
 #include "tools/record_check.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::test {
 namespace {

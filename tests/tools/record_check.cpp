@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "vm/api.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::test {
 

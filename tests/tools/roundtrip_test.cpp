@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error_report.h"
+#include "vm/error_position.h"
 #include "runtime/error_state.h"
 #include "tools/compile_helpers.h"
 #include "tools/roundtrip_fixture.h"

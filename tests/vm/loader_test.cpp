@@ -5,7 +5,7 @@
 
 #include "bytecode/function_record.h"
 #include "vm/debug.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 #include "vm_fixture.h"
 
 namespace kal::test {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::test {
 namespace {

@@ -1,8 +1,12 @@
 #include "applet/applet_writer.h"
 
+#include <iterator>
+
+#include "format/applet_format.h"
+
 namespace kal::applet {
 
-AppletWriter::AppletWriter() { Raw({'K', 'L', 'A', 0}); }
+AppletWriter::AppletWriter() { Raw({std::begin(kMagic), std::end(kMagic)}); }
 
 void AppletWriter::U8(uint8_t v) { bytes_.push_back(v); }
 

@@ -49,7 +49,7 @@ struct LinkedFilePlace {
 
 class AppletWriter {
 public:
-    AppletWriter();  // starts with the magic "KLA\0"
+    AppletWriter();  // starts with the magic
 
     // Kind 0: the names (NUL-terminated) and bytes of linked files.
     std::vector<LinkedFilePlace> AddDataBlock(const std::vector<LinkedFile>& files);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "format/applet_marker.h"
 #include "runtime/load_buffer.h"
-#include "startup/applet_marker.h"
 
 namespace kal::applet {
 
@@ -19,7 +19,7 @@ int64_t FindMarker(const std::vector<uint8_t>& program) {
         if (program[i] != 'Q' || std::memcmp(&program[i], kMarkerMaker, makerLen) != 0) continue;
         bool padded = std::all_of(&program[i + makerLen], &program[i + kMarkerOffsetField],
                                   [](uint8_t b) { return b == 0; });
-        if (!padded || std::memcmp(&program[i + 36], kMarkerSignature, 8) != 0) continue;
+        if (!padded || std::memcmp(&program[i + kMarkerSignatureField], kMarkerSignature, sizeof kMarkerSignature) != 0) continue;
         if (found >= 0) return -1;
         found = static_cast<int64_t>(i);
     }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "asm/disassembler.h"
+#include "format/applet_format.h"
+#include "format/applet_marker.h"
 #include "format/settings_kinds.h"
 
 namespace kal::assembly {
@@ -133,18 +135,15 @@ bool Sections(const uint8_t* d, size_t n, size_t start, size_t* offset, size_t* 
     }
 }
 
-constexpr uint8_t kMagic[4] = {'K', 'L', 'A', 0};
-constexpr uint8_t kMarkerTail[8] = {0xC0, 0xDE, 0xCA, 0xFE, 0xC0, 0xCA, 0xC0, 0x1A};
-
 }  // namespace
 
 bool FindAppletScript(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
-    if (size >= 4 && std::memcmp(data, kMagic, 4) == 0) return Sections(data, size, 0, offset, length);
+    if (size >= 4 && std::memcmp(data, applet::kMagic, 4) == 0) return Sections(data, size, 0, offset, length);
     // A program with an appended applet: the marker block names its offset.
     for (size_t i = 36; i + 8 <= size; ++i) {
-        if (std::memcmp(data + i, kMarkerTail, 8) != 0) continue;
+        if (std::memcmp(data + i, kMarkerSignature, 8) != 0) continue;
         uint32_t at = (uint32_t{data[i - 4]} << 24) | (uint32_t{data[i - 3]} << 16) | (uint32_t{data[i - 2]} << 8) | data[i - 1];
-        if (at == 0xDEADC0DE || at > size - 4 || std::memcmp(data + at, kMagic, 4) != 0) continue;
+        if (at == kNoAppletOffset || at > size - 4 || std::memcmp(data + at, applet::kMagic, 4) != 0) continue;
         if (Sections(data, size, at, offset, length)) return true;
     }
     return false;

@@ -8,7 +8,7 @@
 #include "asm/text_format.h"
 #include "asm/tokenizer.h"
 #include "bytecode/function_record.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::assembly {
 namespace {

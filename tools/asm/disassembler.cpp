@@ -6,7 +6,7 @@
 
 #include "asm/text_format.h"
 #include "bytecode/bytecode_reader.h"
-#include "vm/opcodes.h"
+#include "format/opcodes.h"
 
 namespace kal::assembly {
 namespace {

@@ -19,6 +19,6 @@ struct ReadResult {
 // Never reads outside data; counts that cannot fit in the remaining bytes
 // and nesting deeper than maxDepth are reported as errors.
 ReadResult ReadBytecode(const uint8_t* data, size_t size, Header* header, FunctionRecord* main,
-                        int maxDepth = 200);
+                        int maxDepth = kMaxFunctionNesting);
 
 }  // namespace kal::bytecode

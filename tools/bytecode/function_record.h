@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "format/bytecode_format.h"
+
 namespace kal::bytecode {
 
 // Constant types of the function record.
@@ -50,14 +52,14 @@ struct FunctionRecord {
 
 // Header fields. Tools may write deliberately wrong ones to test the loader.
 struct Header {
-    uint8_t signature[4] = {0x1B, 'K', 'L', 'B'};
-    uint8_t byteOrderFlag = 0;  // 1 = little-endian, anything else big-endian
-    uint8_t sizes[8] = {4, 4, 4, 6, 8, 9, 9, 8};
-    double testNumber = 31415926.535897932;
+    uint8_t signature[4] = {kSignature[0], kSignature[1], kSignature[2], kSignature[3]};
+    uint8_t byteOrderFlag = 0;  // kLittleEndianFlag = little-endian, anything else big-endian
+    uint8_t sizes[8] = {kSizes[0], kSizes[1], kSizes[2], kSizes[3], kSizes[4], kSizes[5], kSizes[6], kSizes[7]};
+    double testNumber = kTestNumber;
     bool operator==(const Header&) const = default;
 };
 
-inline bool IsLittleEndian(const Header& h) { return h.byteOrderFlag == 1; }
+inline bool IsLittleEndian(const Header& h) { return h.byteOrderFlag == kLittleEndianFlag; }
 
 // Writes header and main record. Multi-byte fields follow the header's flag.
 std::vector<uint8_t> WriteBytecode(const Header& header, const FunctionRecord& main);

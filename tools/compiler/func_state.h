@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bytecode/function_record.h"
+#include "format/opcodes.h"
 #include "runtime/error_codes.h"
-#include "vm/opcodes.h"
 
 namespace kal::compiler {
 

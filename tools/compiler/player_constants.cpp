@@ -1,6 +1,6 @@
 #include "compiler/player_constants.h"
 
-#include "commands/library_list.h"
+#include "format/player_constants.h"
 
 namespace kal::compiler {
 
