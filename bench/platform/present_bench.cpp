@@ -20,7 +20,7 @@
 #include "platform/platform.h"
 #include "platform/timing.h"
 #include "runtime/release_stages.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/api.h"
 
 namespace kal {

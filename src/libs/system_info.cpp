@@ -4,7 +4,7 @@
 #include "commands/args.h"
 #include "libs/system_commands.h"
 #include "platform/timing.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/convert.h"
 
 namespace kal {

@@ -11,7 +11,7 @@
 #include "imaging/bitmap.h"
 #include "platform/backend.h"
 #include "runtime/error_codes.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

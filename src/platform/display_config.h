@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

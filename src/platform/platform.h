@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "runtime/error_codes.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

@@ -6,7 +6,7 @@
 
 #include "runtime/error_codes.h"
 #include "runtime/file_layer.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

@@ -51,7 +51,7 @@ ErrorCode InitPlayer(const uint8_t marker[kMarkerSize], PlayerState* state, Scri
     if (ErrorCode e = InitPlatform()) return e;
     SetPlayerDefaults(state);
     uint32_t offset = MarkerOffset(marker);
-    if (offset != kNoApplet) state->appletOffset = offset;
+    if (offset != kNoAppletOffset) state->appletOffset = offset;
 
     OptionValues values;
     ErrorCode e = ParseCommandLine(argc, argv, state, &values);

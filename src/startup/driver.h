@@ -5,7 +5,7 @@
 
 #include "runtime/error_codes.h"
 #include "startup/applet_marker.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/error_codes.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/error_codes.h"
 #include "startup/declarations.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal {
 

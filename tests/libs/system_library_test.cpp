@@ -9,7 +9,7 @@
 
 #include "libs/script_fixture.h"
 #include "runtime/error_state.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 namespace kal::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "runtime/release_stages.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/api.h"
 
 namespace kal::test {

@@ -16,7 +16,7 @@
 #include "platform/sdl_backend.h"
 #include "platform/timing.h"
 #include "runtime/release_stages.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/api.h"
 #include "xvfb_session.h"
 

@@ -11,7 +11,7 @@
 #include "runtime/memory.h"
 #include "startup/applet_loader.h"
 #include "startup/declarations.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "support/temp_dir.h"
 #include "vm/api.h"
 

@@ -12,7 +12,7 @@
 
 #include "imaging/bitmap.h"
 #include "platform/headless_backend.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/api.h"
 
 namespace kal::test {

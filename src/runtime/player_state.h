@@ -17,8 +17,6 @@ struct CustomArgument {
     char* value = nullptr;  // heap copy, or null
 };
 
-inline constexpr uint32_t kNoApplet = 0xDEADC0DE;
-
 // Allocated zero-filled by PlayerMain (so every member is trivial and zero
 // is a valid value of each); SetPlayerDefaults then sets the defaults.
 struct PlayerState {

@@ -1,4 +1,4 @@
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 
 #include <cstring>
 
