@@ -12,10 +12,11 @@
 #include <chrono>
 #include <memory>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "imaging/bitmap.h"
 #include "imaging/blit.h"
-#include "platform/display.h"
+#include "display/display.h"
+#include "display/script_thread.h"
 #include "platform/frame_handoff.h"
 #include "platform/platform.h"
 #include "platform/timing.h"

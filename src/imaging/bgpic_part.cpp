@@ -8,7 +8,7 @@
 #include "imaging/draw_target_select.h"
 #include "imaging/draw_target_state.h"
 #include "imaging/position.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "runtime/error_state.h"
 
 namespace kal {

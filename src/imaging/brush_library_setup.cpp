@@ -5,8 +5,8 @@
 #include "imaging/draw_target_select.h"
 #include "imaging/draw_target_state.h"
 #include "imaging/transform/brush_transform.h"
-#include "platform/backfill.h"
-#include "platform/display.h"
+#include "display/backfill.h"
+#include "display/display.h"
 #include "runtime/attributes.h"
 #include "runtime/release_stages.h"
 

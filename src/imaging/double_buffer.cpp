@@ -6,7 +6,7 @@
 #include "imaging/blit.h"
 #include "imaging/draw_target_state.h"
 #include "imaging/transform/scale.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/timing.h"
 #include "runtime/error_state.h"
 

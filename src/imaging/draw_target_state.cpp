@@ -1,6 +1,6 @@
 #include "imaging/draw_target_state.h"
 
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace kal {
 

@@ -1,5 +1,6 @@
 #include "platform/headless_backend.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -7,11 +8,12 @@
 #include "platform/clock.h"
 #include "runtime/error_state.h"
 #include "runtime/load_buffer.h"
-#include "imaging/picture_file.h"
 
 namespace kal {
 
 namespace {
+
+std::atomic<HeadlessFrameWriter> g_frameWriter{nullptr};
 
 bool ParseSize(const char* text, int* w, int* h) {
     if (!text) return false;
@@ -25,6 +27,8 @@ bool ParseSize(const char* text, int* w, int* h) {
 }
 
 }  // namespace
+
+void SetHeadlessFrameWriter(HeadlessFrameWriter writer) { g_frameWriter = writer; }
 
 HeadlessBackend::HeadlessBackend() {
     screen_.width = 1920;
@@ -166,6 +170,8 @@ void HeadlessBackend::Present() {
 }
 
 void HeadlessBackend::SaveFrame(const std::string& name) {
+    HeadlessFrameWriter write = g_frameWriter;
+    if (!write) return;
     std::vector<uint32_t> surface;
     int w, h;
     {
@@ -175,13 +181,8 @@ void HeadlessBackend::SaveFrame(const std::string& name) {
         w = state_.width;
         h = state_.height;
     }
-    Bitmap view;
-    view.width = w;
-    view.height = h;
-    view.pixels = reinterpret_cast<uint8_t*>(surface.data());
-    view.bytesPerRow = w * 4;
     std::string path = framesDir_ + "/" + name;
-    if (w <= 0 || h <= 0 || SavePicture(kImgFmtPng, &view, w, h, path.c_str(), nullptr, 0, nullptr) != kOk)
+    if (w <= 0 || h <= 0 || !write(path.c_str(), surface.data(), w, h))
         std::fprintf(stderr, "Cannot write frame %s/%s\n", framesDir_.c_str(), name.c_str());
 }
 

@@ -7,7 +7,9 @@
 // KALIMBRA_SCREEN gives the screen size ("1920x1080" by default);
 // KALIMBRA_FRAMES_DIR names a directory that receives "final.png" (the
 // last frame) when the window closes, and with KALIMBRA_SAVE_FRAMES=1
-// also "frame-00001.png", ... for every presented frame.
+// also "frame-00001.png", ... for every presented frame. The picture files
+// are written by the writer the display installs (SetHeadlessFrameWriter);
+// without one no frame is saved.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +21,11 @@
 #include "platform/headless_audio.h"
 
 namespace kal {
+
+// Writes width x height pixels (0x00RRGGBB, rows contiguous) as a PNG
+// file; false when it cannot.
+using HeadlessFrameWriter = bool (*)(const char* path, const uint32_t* pixels, int width, int height);
+void SetHeadlessFrameWriter(HeadlessFrameWriter writer);
 
 class HeadlessBackend : public Backend {
 public:

@@ -1,9 +1,9 @@
-// RunScript: the main thread's message loop around the script thread.
+// RunScriptWith: the main thread's message loop around the script thread.
 #include <atomic>
 #include <new>
 #include <thread>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/frame_handoff.h"
@@ -12,7 +12,6 @@
 #include "platform/platform_state.h"
 #include "platform/timer_service.h"
 #include "platform/window_proc.h"
-#include "vm/api.h"
 
 namespace kal {
 
@@ -40,10 +39,6 @@ void ApplyQuitSwitches(const WindowState& ws) {
 }
 
 }  // namespace
-
-ErrorCode RunScript(ScriptState* L) {
-    return RunScriptWith(L, [](ScriptState* s) { return ProtectedCall(s, 0, 0); });
-}
 
 ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     Backend* b = TheBackend();

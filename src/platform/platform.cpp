@@ -19,6 +19,7 @@ namespace kal {
 namespace {
 
 std::unique_ptr<Backend> g_backend;
+DisplayCloser g_displayCloser = nullptr;
 
 Backend* MakeBackend() {
     const char* name = std::getenv("KALIMBRA_BACKEND");
@@ -66,9 +67,11 @@ ErrorCode InitPlatform() {
     return kOk;
 }
 
+void SetDisplayCloser(DisplayCloser close) { g_displayCloser = close; }
+
 void ShutdownPlatform() {
     StopTimerService();
-    CloseDisplay();
+    if (g_displayCloser) g_displayCloser();
     SetErrorBoxHandler(nullptr);
     if (Backend* b = TheBackend()) b->Shutdown();
 }

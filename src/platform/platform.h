@@ -1,16 +1,17 @@
-// The platform layer's entry points as the driver calls them, in order:
-// InitPlatform, OpenDisplay, RunScript, and at shutdown the display's
-// release stage (CloseDisplay, registered by OpenDisplay) and
-// ShutdownPlatform. LoadScript installs the line hook (InstallPlayerLineHook).
+// The platform layer's entry points as the driver calls them: InitPlatform
+// before anything else and ShutdownPlatform last; in between, the layers
+// above open the display and run the script on RunScriptWith's message
+// loop.
 #pragma once
 
 #include <functional>
 
 #include "runtime/error_codes.h"
-#include "runtime/player_state.h"
 
 namespace kal {
 
+// The machine's state as the platform passes it through to the script
+// thread's body and the abort check; the platform never looks inside.
 struct ScriptState;
 
 // Chooses the backend (KALIMBRA_BACKEND), reaches the window system,
@@ -18,32 +19,29 @@ struct ScriptState;
 // error box. A display that cannot be reached is only an error when the
 // display opens (Backend::CheckDisplay). Errors: kErrOpenWindow (unknown backend), kErrOutOfMemory.
 ErrorCode InitPlatform();
+// Closes the display (through the closer the display installed), stops
+// the timer thread and shuts the backend down.
 void ShutdownPlatform();
 
-// Opens the display the settings ask for (see display.h).
-ErrorCode OpenDisplay(ScriptState* L, PlayerState* state);
-void CloseDisplay();
+// The display installs its CloseDisplay here when it opens, so that
+// ShutdownPlatform closes the window before the backend goes.
+using DisplayCloser = void (*)();
+void SetDisplayCloser(DisplayCloser close);
 
-// Starts the script thread, which runs the main closure (on top of the
-// stack) as a protected call, and pumps input until it ends; returns the
-// script's code. Errors: kErrSetUpTimer (mouse poll timer), kErrSetUpThread (thread).
-ErrorCode RunScript(ScriptState* L);
-// The same with another body on the script thread (a driver-like harness).
+// Starts the script thread, which runs body, and pumps input until it
+// ends; returns body's code. Errors: kErrSetUpTimer (mouse poll timer),
+// kErrSetUpThread (thread).
 using ScriptBody = std::function<ErrorCode(ScriptState*)>;
 ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body);
 
-// Script thread: the abort check before each line and after each wake-up:
-// repaints a pending paint (at most every 10 ms), applies a pending window
-// resize, and turns the quit request into the machine's abort flag.
-// Returns the quit request.
-int LineHook(ScriptState* L);
-// The machine's line hook (calls LineHook).
-void PlayerLineHook(ScriptState* L, int line);
-// Installs PlayerLineHook on attention: the interpreter runs line events
-// only while the main thread's requests (quit, paint, resize) are pending,
-// which raise attention on the machine that RunScript runs.
-void InstallPlayerLineHook(ScriptState* L);
 // Script thread: sleeps until the main thread's next batch of input.
 void WaitForWake(ScriptState* L);
+
+// The abort check that waits inside the platform (WaitMs) run after each
+// wake-up; returns the quit request. The display installs its LineHook
+// here when it opens; without one the check only reads the quit request.
+using AbortCheck = int (*)(ScriptState* L);
+void SetAbortCheck(AbortCheck check);
+int RunAbortCheck(ScriptState* L);
 
 }  // namespace kal

@@ -1,5 +1,7 @@
 #include "platform/platform_state.h"
 
+#include "platform/clock.h"
+
 namespace kal {
 
 AutoResetEvent WakeEvent;
@@ -16,6 +18,8 @@ std::atomic<int> CloseHandled{0};
 WindowGeometry Geometry;
 std::atomic<int> PointerX{0}, PointerY{0};
 std::atomic<int> WindowBorderless{0}, WindowSizeable{0}, WindowFixed{0};
+
+std::atomic<int64_t> LastRepaintTime{0};
 
 WindowState DisplayWindowState;
 
@@ -57,6 +61,8 @@ void SetAttentionTarget(ScriptState* L) {
     g_attentionTarget = L;
     if (L && HookWorkPending()) AskForAttention();
 }
+
+void ResetRepaintTime() { LastRepaintTime = ClockMicros(); }
 
 void ResetWindowState() {
     WindowState& w = DisplayWindowState;

@@ -80,7 +80,9 @@ void SetAttentionHandler(AttentionFn fn);
 // The machine a script runs on (null when none runs).
 void SetAttentionTarget(ScriptState* L);
 
-// Notes now as the line hook's last repaint time.
+// Clock micros of the line hook's last repaint (it repaints at most every
+// 10 ms); ResetRepaintTime notes now.
+extern std::atomic<int64_t> LastRepaintTime;
 void ResetRepaintTime();
 
 // The display window's state (one display window per program).

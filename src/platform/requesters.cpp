@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/dialog_program.h"
-#include "platform/display.h"
+#include "platform/platform_state.h"
 
 namespace kal {
 
@@ -16,8 +16,8 @@ namespace {
 
 // RequesterOpen for the lifetime of a requester.
 struct RequesterGuard {
-    RequesterGuard() { SetDisplayAttribute(33, 1); }
-    ~RequesterGuard() { SetDisplayAttribute(33, 0); }
+    RequesterGuard() { RequesterOpen = 1; }
+    ~RequesterGuard() { RequesterOpen = 0; }
 };
 
 // 1 with the answer, 0 when cancelled.

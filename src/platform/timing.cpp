@@ -49,7 +49,7 @@ int WaitMs(ScriptState* L, int ms) {
     for (;;) {
         WaitForWake(L);
         if (*fired) break;
-        if (LineHook(L)) {
+        if (RunAbortCheck(L)) {
             quit = 1;
             break;
         }

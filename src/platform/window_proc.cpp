@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/clock.h"
 #include "platform/frame_handoff.h"
 #include "platform/key_translation.h"

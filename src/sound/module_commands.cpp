@@ -37,7 +37,7 @@ int WaitForCounter(ScriptState* L, ModuleCounter what) {
     const int32_t value = CheckInteger(L, 1);
     if (NoSound()) return 0;
     while (ModulePlayer* module = PlayingModule()) {
-        if (LineHook(L)) return 0;
+        if (RunAbortCheck(L)) return 0;
         if (CounterOf(module, what) >= value) return 0;
         SleepMs(10);
     }

@@ -19,7 +19,7 @@ int WaitSampleEndCommand(ScriptState* L) {
     for (;;) {
         SyncSound();
         if (!SampleIsPlaying(&s->pcm)) return 0;
-        if (LineHook(L)) return 0;
+        if (RunAbortCheck(L)) return 0;
         SleepMs(10);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "asm/assembler.h"
 #include "headless_fixture.h"
+#include "display/display.h"
 #include "platform/clock.h"
 #include "platform/frame_handoff.h"
 

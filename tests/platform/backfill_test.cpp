@@ -5,7 +5,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/blit.h"
 #include "imaging/position.h"
-#include "platform/backfill.h"
+#include "display/backfill.h"
 
 namespace kal {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/display_config.h"
+#include "display/display_config.h"
 
 namespace kal {
 namespace {

@@ -6,8 +6,8 @@
 #include "commands/registration.h"
 #include "headless_fixture.h"
 #include "imaging/position.h"
-#include "platform/display.h"
-#include "platform/display_library.h"
+#include "display/display.h"
+#include "display/display_library.h"
 #include "runtime/error_state.h"
 
 namespace kal::test {

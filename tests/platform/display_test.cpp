@@ -6,7 +6,7 @@
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
 #include "imaging/window_hooks.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/frame_handoff.h"
 #include "platform/timing.h"
 #include "runtime/error_state.h"

@@ -6,7 +6,7 @@
 
 #include "headless_fixture.h"
 #include "imaging/picture_file.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/requesters.h"
 #include "runtime/memory.h"
 #include "support/temp_dir.h"

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/headless_backend.h"
+#include "display/script_thread.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "runtime/release_stages.h"

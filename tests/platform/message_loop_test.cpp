@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "headless_fixture.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/frame_handoff.h"
 #include "platform/timing.h"
 

@@ -6,10 +6,11 @@
 #include <atomic>
 #include <thread>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
-#include "platform/display.h"
+#include "display/display.h"
+#include "display/script_thread.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/requesters.h"

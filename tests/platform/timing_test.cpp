@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "headless_fixture.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/timing.h"
 
 namespace kal::test {

@@ -1,7 +1,7 @@
 // The window procedure's own drag of a borderless window by its top 20
 // pixels and its own resize by the bottom-right corner.
 #include "headless_fixture.h"
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace kal::test {
 namespace {

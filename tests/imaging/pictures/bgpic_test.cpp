@@ -5,7 +5,7 @@
 #include "imaging/bgpic.h"
 #include "imaging/brush_registry.h"
 #include "imaging/picture_file.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/platform_state.h"
 #include "picture_fixture.h"
 #include "runtime/error_state.h"

@@ -5,7 +5,7 @@
 #include "imaging/brush_registry.h"
 #include "imaging/draw_target.h"
 #include "imaging/draw_target_state.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "runtime/attributes.h"
 #include "picture_fixture.h"
 

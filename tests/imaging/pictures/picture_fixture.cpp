@@ -4,9 +4,11 @@
 
 #include "commands/library_list.h"
 #include "compiler/compiler.h"
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "imaging/bitmap.h"
 #include "imaging/draw_target_state.h"
+#include "display/display.h"
+#include "display/script_thread.h"
 #include "platform/platform.h"
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"

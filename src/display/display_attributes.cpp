@@ -2,11 +2,11 @@
 // system pointer.
 #include <algorithm>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "imaging/blit.h"
 #include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/display_window.h"
+#include "display/display.h"
+#include "display/display_window.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "platform/timing.h"

@@ -1,15 +1,18 @@
 // OpenDisplay and CloseDisplay.
 #include <vector>
 
+#include "display/backfill.h"
+#include "display/display.h"
+#include "display/display_config.h"
+#include "display/display_window.h"
+#include "display/script_thread.h"
 #include "imaging/bgpic.h"
 #include "imaging/blit.h"
+#include "imaging/picture_file.h"
 #include "imaging/window_hooks.h"
 #include "platform/backend.h"
-#include "platform/backfill.h"
-#include "platform/display.h"
-#include "platform/display_config.h"
-#include "platform/display_window.h"
 #include "platform/frame_handoff.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/requesters.h"
 #include "runtime/attributes.h"
@@ -89,12 +92,25 @@ ErrorCode MakeDisplayBackground(const BGPic& pic) {
     return kOk;
 }
 
+// The headless backend's saved frames (KALIMBRA_FRAMES_DIR) as PNG files.
+bool SaveFramePng(const char* path, const uint32_t* pixels, int width, int height) {
+    Bitmap view;
+    view.width = width;
+    view.height = height;
+    view.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(pixels));
+    view.bytesPerRow = width * 4;
+    return SavePicture(kImgFmtPng, &view, width, height, path, nullptr, 0, nullptr) == kOk;
+}
+
 }  // namespace
 
 void RegisterPreloadFinisher(PreloadFinisher fn) { Finishers().push_back(fn); }
 
 ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     RegisterRelease(ReleaseStage::Display, CloseDisplay);
+    SetDisplayCloser(CloseDisplay);
+    SetAbortCheck(LineHook);
+    SetHeadlessFrameWriter(SaveFramePng);
     if (ErrorCode e = TheBackend()->CheckDisplay()) return e;
     Display = DisplayState{};
     Display.settings = s;

@@ -1,4 +1,4 @@
-#include "platform/display_config.h"
+#include "display/display_config.h"
 
 namespace kal {
 

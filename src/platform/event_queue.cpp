@@ -1,4 +1,4 @@
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 
 #include <new>
 

@@ -1,19 +1,18 @@
-// The script thread's abort check and its wait for the main thread.
+// The script thread's wait for the main thread, and the abort check that
+// waits inside the platform run after each wake-up.
 #include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/timer_service.h"
-#include "vm/api.h"
 
 namespace kal {
 
 namespace {
 
-std::atomic<int64_t> g_lastRepaint{0};
+std::atomic<AbortCheck> g_abortCheck{nullptr};
 
 // Under the virtual clock nothing needs real time to pass: when the
 // script waits, the clock skips to the next timer or scripted input.
@@ -27,40 +26,11 @@ int64_t NextIdleEvent() {
 
 }  // namespace
 
-void ResetRepaintTime() { g_lastRepaint = ClockMicros(); }
+void SetAbortCheck(AbortCheck check) { g_abortCheck = check; }
 
-int LineHook(ScriptState* L) {
-    if (PaintPending) {
-        int64_t now = ClockMicros();
-        if (now - g_lastRepaint >= 10000) {
-            PaintPending = 0;
-            RepaintDisplay();
-            g_lastRepaint = now;
-        }
-    }
-    if (ResizePending) {
-        ResizeDisplay(L, Geometry.clientWidth, Geometry.clientHeight, false, 0);
-        ResizePending = 0;
-    }
-    int quit = QuitRequest;
-    if (quit) RequestAbort(L);
-    if (HookWorkPending()) {
-        // A paint held back by the 10 ms rule keeps the hook running per line.
-        RaiseAttention(L);
-    } else {
-        // All served: quiet again, unless a request came in meanwhile (it
-        // may have found attention still raised and left it so).
-        LowerAttention(L);
-        if (HookWorkPending()) RaiseAttention(L);
-    }
-    return quit;
-}
-
-void PlayerLineHook(ScriptState* L, int) { LineHook(L); }
-
-void InstallPlayerLineHook(ScriptState* L) {
-    SetAttentionHandler(RaiseAttention);
-    SetLineHook(L, PlayerLineHook, LineEvents::OnAttention);
+int RunAbortCheck(ScriptState* L) {
+    AbortCheck check = g_abortCheck;
+    return check ? check(L) : QuitRequest.load();
 }
 
 void WaitForWake(ScriptState*) {

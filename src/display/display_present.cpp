@@ -7,7 +7,7 @@
 
 #include "imaging/rect.h"
 #include "imaging/window_hooks.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/frame_handoff.h"
 
 namespace kal {

@@ -1,10 +1,10 @@
-#include "platform/display_window.h"
+#include "display/display_window.h"
 
 #include <cstdio>
 
 #include "imaging/position.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "platform/timing.h"

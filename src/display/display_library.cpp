@@ -1,4 +1,4 @@
-#include "platform/display_library.h"
+#include "display/display_library.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "imaging/bgpic.h"
 #include "imaging/position.h"
 #include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/display_window.h"
+#include "display/display.h"
+#include "display/display_window.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "runtime/error_state.h"

@@ -1,4 +1,4 @@
-#include "platform/backfill.h"
+#include "display/backfill.h"
 
 #include <algorithm>
 

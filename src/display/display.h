@@ -42,6 +42,15 @@ extern DisplayState Display;
 // DisplayBackground as the layers and drawing code know it.
 Bitmap* DisplayBackground();
 
+// Opens the display the settings ask for: settles the configuration
+// (display_config.h), makes background picture 1 when the applet has
+// none, finishes the preloaded pictures, builds the backfill, opens the
+// window and shows the picture. Installs CloseDisplay as a release stage
+// and as the platform's display closer, LineHook as the platform's abort
+// check, and the window hooks of the blits.
+ErrorCode OpenDisplay(ScriptState* L, PlayerState* state);
+void CloseDisplay();
+
 // Points the blits' window drawing (a null destination bitmap) at the
 // display window (OpenDisplay does it).
 void InstallDisplayWindowHooks();
