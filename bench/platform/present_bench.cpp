@@ -17,6 +17,7 @@
 #include "imaging/blit.h"
 #include "display/display.h"
 #include "display/script_thread.h"
+#include "pictures/bgpic.h"
 #include "platform/frame_handoff.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
@@ -33,6 +34,7 @@ void BM_PresentFullFrames(benchmark::State& st) {
         st.SkipWithError("no display (run under xvfb-run, or with KALIMBRA_BACKEND=headless)");
         return;
     }
+    InstallDisplayPictureHooks();
     auto ps = std::make_unique<PlayerState>();
     SetPlayerDefaults(ps.get());
     ps->quiet = true;

@@ -8,10 +8,10 @@
 #include "commands/args.h"
 #include "commands/library_list.h"
 #include "format/player_constants.h"
-#include "imaging/bgpic.h"
 #include "imaging/position.h"
 #include "platform/backend.h"
 #include "display/display.h"
+#include "display/display_picture.h"
 #include "display/display_window.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
@@ -27,7 +27,9 @@ int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
     if (Geometry.minimised) return kErrDisplayMinimized;  // "This function cannot be used with a minimized display!"
-    if (!Display.open || !FindBGPic(Display.displayedBGPic)) return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
+    DisplayPicture shown;
+    if (!Display.open || !FindDisplayPicture(Display.displayedBGPic, &shown))
+        return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
     if (w == kKeepAspectRatio && h == kKeepAspectRatio) return kErrWrongUsage;
     double ratio = static_cast<double>(Display.width) / Display.height;
     if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);

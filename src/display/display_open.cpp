@@ -4,9 +4,9 @@
 #include "display/backfill.h"
 #include "display/display.h"
 #include "display/display_config.h"
+#include "display/display_picture.h"
 #include "display/display_window.h"
 #include "display/script_thread.h"
-#include "imaging/bgpic.h"
 #include "imaging/blit.h"
 #include "imaging/picture_file.h"
 #include "imaging/window_hooks.h"
@@ -81,7 +81,7 @@ ErrorCode BuildBackfill(ScriptState* L, PlayerState* s, int screenW, int screenH
 
 // DisplayBackground for the picture: a copy of it, through its mask when
 // it has a transparent colour.
-ErrorCode MakeDisplayBackground(const BGPic& pic) {
+ErrorCode MakeDisplayBackground(const DisplayPicture& pic) {
     Bitmap* bg = AllocBitmap(pic.width, pic.height);
     if (!bg) return kErrOutOfMemory;
     FillRect(bg, 0, 0, pic.width, pic.height, 0);
@@ -117,12 +117,13 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     ResolveDisplaySettings(s, AskMode);
     Display.desktop = s->desktopDisplay;
 
-    BGPic* pic = FindBGPic(1);
-    if (pic && Display.desktop) return kErrBGPicWithDesktop;
-    if (!pic && !Display.desktop) {
-        if (ErrorCode e = CreatePlainBGPic(1, s->displayWidth, s->displayHeight, static_cast<uint32_t>(s->displayColor)))
+    DisplayPicture pic;
+    bool havePicture = FindDisplayPicture(1, &pic);
+    if (havePicture && Display.desktop) return kErrBGPicWithDesktop;
+    if (!havePicture && !Display.desktop) {
+        if (ErrorCode e = CreateDisplayPicture(1, s->displayWidth, s->displayHeight, static_cast<uint32_t>(s->displayColor)))
             return e;
-        pic = FindBGPic(1);
+        havePicture = FindDisplayPicture(1, &pic);
     }
     if (Display.desktop) {
         s->borderless = true;
@@ -139,8 +140,8 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     Backend* b = TheBackend();
     int screenW, screenH;
     ScreenSize(&screenW, &screenH);
-    if (!Display.windowed && pic) {
-        ScreenChoice c = ChooseScreenMode(*s, pic->width, pic->height, 0, 0, b->Screen(), b->Modes());
+    if (!Display.windowed && havePicture) {
+        ScreenChoice c = ChooseScreenMode(*s, pic.width, pic.height, 0, 0, b->Screen(), b->Modes());
         if (!c.width) return kErrOpenScreen;  // "Error opening screen!"
         if (c.borderless) Display.borderless = true;
         Display.modeChosen = true;
@@ -150,7 +151,7 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     ProgressBegin("Preparing display");
     for (PreloadFinisher f : Finishers())
         if (ErrorCode e = f()) return e;
-    if (ErrorCode e = FinishPreloadedBGPics()) return e;
+    if (ErrorCode e = FinishDisplayPictures()) return e;
     if (s->backfillKind != BackfillKind::None && !Display.desktop)
         if (ErrorCode e = BuildBackfill(L, s, screenW, screenH)) return e;
     ProgressDone();
@@ -159,22 +160,22 @@ ErrorCode OpenDisplay(ScriptState* L, PlayerState* s) {
     if (Display.desktop) {
         Display.desktopPicture = GrabScreen(0, 0, screenW, screenH);
         if (!Display.desktopPicture) return kErrOutOfMemory;
-        if (ErrorCode e = CreatePlainBGPic(1, screenW, screenH, 0)) return e;
-        pic = FindBGPic(1);
-        BltBitMap(Display.desktopPicture, 0, 0, pic->bitmap, 0, 0, screenW, screenH);
+        if (ErrorCode e = CreateDisplayPicture(1, screenW, screenH, 0)) return e;
+        if (FindDisplayPicture(1, &pic)) BltBitMap(Display.desktopPicture, 0, 0, pic.bitmap, 0, 0, screenW, screenH);
     }
-    if (!pic || !pic->bitmap) return NotFoundError(kErrBGPicNotFound, 1);
+    // Finishing the preloaded pictures gave picture 1 its bitmap.
+    if (!FindDisplayPicture(1, &pic) || !pic.bitmap) return NotFoundError(kErrBGPicNotFound, 1);
 
-    Display.width = pic->width;
-    Display.height = pic->height;
+    Display.width = pic.width;
+    Display.height = pic.height;
     Display.displayedBGPic = 1;
-    if (ErrorCode e = CreateDisplayWindow(pic->width, pic->height, pic->mask)) return e;
-    if (ErrorCode e = MakeDisplayBackground(*pic)) return e;
+    if (ErrorCode e = CreateDisplayWindow(pic.width, pic.height, pic.mask)) return e;
+    if (ErrorCode e = MakeDisplayBackground(pic)) return e;
     Display.open = true;
     InstallDisplayWindowHooks();
     PresentBitmap(Display.background, 0, 0, 0, 0, Display.width, Display.height);
 
-    SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextLeftMargin, 0}, {kAttrTextRightMargin, pic->width - 1}});
+    SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextLeftMargin, 0}, {kAttrTextRightMargin, pic.width - 1}});
     if (s->hidePointer && (!Display.windowed || s->displayModeKind == DisplayModeKind::FakeFullScreen))
         ShowSystemPointer(false);
     return kOk;

@@ -1,12 +1,11 @@
 // ResizeDisplay: the displayed picture and the window change size.
 #include <cstdio>
 
-#include "imaging/bgpic.h"
-#include "imaging/blit.h"
-#include "imaging/draw_target_select.h"
-#include "platform/backend.h"
 #include "display/display.h"
+#include "display/display_picture.h"
 #include "display/display_window.h"
+#include "imaging/blit.h"
+#include "platform/backend.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "runtime/error_state.h"
@@ -14,8 +13,9 @@
 namespace kal {
 
 ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
-    BGPic* pic = Display.open ? FindBGPic(Display.displayedBGPic) : nullptr;
-    if (!pic) return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
+    DisplayPicture pic;
+    if (!Display.open || !FindDisplayPicture(Display.displayedBGPic, &pic))
+        return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
     if (w <= 0 || h <= 0) return kErrSizeNotPositive;
     if (w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
         char text[64];
@@ -23,7 +23,7 @@ ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
         SetErrorArgText(text);
         return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
-    if (w != pic->width || h != pic->height) {
+    if (w != pic.width || h != pic.height) {
         Backend* b = TheBackend();
         RunOnMain([&] {
             int outerW = w + (Display.borderless ? 0 : Geometry.borderWidth.load());
@@ -39,24 +39,25 @@ ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
             Geometry.clientHeight = h;
             UpdateGeometry();
         });
-        if (ErrorCode e = ScaleBGPicTo(pic, w, h, mode)) return e;
+        if (ErrorCode e = ScaleDisplayPicture(Display.displayedBGPic, w, h, mode)) return e;
+        FindDisplayPicture(Display.displayedBGPic, &pic);  // scaling replaced bitmap and mask
         Bitmap* bg = AllocBitmap(w, h);
         if (!bg) return kErrOutOfMemory;
         FillRect(bg, 0, 0, w, h, 0);
-        if (pic->mask) BltMask(pic->bitmap, 0, 0, bg, 0, 0, w, h, pic->mask);
-        else BltBitMap(pic->bitmap, 0, 0, bg, 0, 0, w, h);
+        if (pic.mask) BltMask(pic.bitmap, 0, 0, bg, 0, 0, w, h, pic.mask);
+        else BltBitMap(pic.bitmap, 0, 0, bg, 0, 0, w, h);
         FreeBitmap(Display.background);
         Display.background = bg;
         Display.width = w;
         Display.height = h;
         // A repaint handler (layers, double buffering) composes the picture.
         RepaintDisplay();
-        if (pic->mask && Display.shaped) {
-            std::vector<uint8_t> shape = ShapeFromMask(*pic->mask, w, h);
+        if (pic.mask && Display.shaped) {
+            std::vector<uint8_t> shape = ShapeFromMask(*pic.mask, w, h);
             RunOnMain([&] { b->SetShape(shape, w, h); });
         }
     }
-    ResetDisplayTextSettings(w);
+    ResetTextCursorAndMargins(w);
     return kOk;
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "headless_fixture.h"
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "imaging/window_hooks.h"
 #include "display/display.h"

@@ -30,6 +30,7 @@ protected:
         SetBackend(nullptr);
         ASSERT_EQ(InitPlatform(), kOk);
         ASSERT_EQ(AllocateEventQueue(), kOk);
+        InstallDisplayPictureHooks();
         SetPlayerDefaults(&state);
         state.quiet = true;
         L = OpenState();

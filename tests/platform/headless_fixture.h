@@ -12,6 +12,7 @@
 #include "display/script_thread.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "pictures/bgpic.h"
 #include "runtime/release_stages.h"
 #include "runtime/player_state.h"
 #include "vm/api.h"
@@ -26,6 +27,7 @@ protected:
         SetBackend(backend);
         ASSERT_EQ(InitPlatform(), kOk);
         ASSERT_EQ(AllocateEventQueue(), kOk);
+        InstallDisplayPictureHooks();
         state.reset(new PlayerState());
         SetPlayerDefaults(state.get());
         state->quiet = true;

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/event_queue.h"
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "display/display.h"
 #include "display/script_thread.h"
@@ -32,6 +32,7 @@ protected:
         SetBackend(new SdlBackend());
         ASSERT_EQ(InitPlatform(), kOk);
         ASSERT_EQ(AllocateEventQueue(), kOk);
+        InstallDisplayPictureHooks();
         state = std::make_unique<PlayerState>();
         SetPlayerDefaults(state.get());
         state->quiet = true;

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imaging/bgpic.h"
-#include "imaging/bgpic_ops.h"
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
-#include "imaging/double_buffer.h"
+#include "pictures/bgpic.h"
+#include "pictures/bgpic_ops.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
+#include "pictures/double_buffer.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/image_cache.h"
 
 namespace {

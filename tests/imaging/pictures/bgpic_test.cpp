@@ -2,8 +2,8 @@
 // with what the window shows.
 #include <gtest/gtest.h>
 
-#include "imaging/bgpic.h"
-#include "imaging/brush_registry.h"
+#include "pictures/bgpic.h"
+#include "pictures/brush_registry.h"
 #include "imaging/picture_file.h"
 #include "display/display.h"
 #include "platform/platform_state.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/blit.h"
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "picture_fixture.h"
 #include "runtime/error_report.h"
 #include "runtime/error_state.h"

@@ -2,7 +2,7 @@
 // modify check and the brush's new records and size.
 #include <gtest/gtest.h>
 
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "picture_fixture.h"
 
 namespace kal::test {

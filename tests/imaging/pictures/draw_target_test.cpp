@@ -2,9 +2,9 @@
 // buffering.
 #include <gtest/gtest.h>
 
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_state.h"
 #include "display/display.h"
 #include "runtime/attributes.h"
 #include "picture_fixture.h"

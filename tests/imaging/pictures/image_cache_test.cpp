@@ -1,7 +1,7 @@
 // The image cache and the shared loads of preloading.
 #include <gtest/gtest.h>
 
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "imaging/image_cache.h"
 #include "picture_fixture.h"
 #include "runtime/attributes.h"

@@ -6,7 +6,7 @@
 #include "compiler/compiler.h"
 #include "platform/event_queue.h"
 #include "imaging/bitmap.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_state.h"
 #include "display/display.h"
 #include "display/script_thread.h"
 #include "platform/platform.h"

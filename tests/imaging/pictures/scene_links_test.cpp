@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
 #include "picture_fixture.h"
 
 namespace kal::test {

@@ -1,12 +1,12 @@
 // DisplayBGPicPart: a rectangle of a background picture drawn onto the
 // current target, optionally composed with the picture's layers.
-#include "imaging/bgpic.h"
-#include "imaging/bgpic_ops.h"
+#include "pictures/bgpic.h"
+#include "pictures/bgpic_ops.h"
 #include "imaging/blit.h"
 #include "imaging/draw_brush.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/position.h"
 #include "display/display.h"
 #include "runtime/error_state.h"

@@ -1,4 +1,4 @@
-#include "imaging/draw_target_scene.h"
+#include "pictures/draw_target_scene.h"
 
 namespace kal {
 

@@ -1,10 +1,10 @@
-#include "imaging/bgpic_commands.h"
+#include "pictures/bgpic_commands.h"
 
 #include "commands/args.h"
-#include "imaging/bgpic.h"
-#include "imaging/bgpic_ops.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/bgpic.h"
+#include "pictures/bgpic_ops.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 
 namespace kal {
 

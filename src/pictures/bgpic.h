@@ -1,7 +1,8 @@
 // Background pictures: the numbered full pictures one of which the display
 // shows. This holds the record and its registry with what the display
-// needs (creating a plain picture, finding, scaling, freeing); the bgpic
-// library's commands build on it.
+// needs (creating a plain picture, finding, scaling, freeing), which the
+// display reaches through the hooks InstallDisplayPictureHooks installs;
+// the bgpic library's commands build on it.
 #pragma once
 
 #include <cstdint>
@@ -62,5 +63,11 @@ ErrorCode ScaleBGPicTo(BGPic* pic, int32_t width, int32_t height, int smooth);
 // Gives every preloaded picture its bitmap (and mask from its transparent
 // colour) and frees the packed pixels; the display's opening calls it.
 ErrorCode FinishPreloadedBGPics();
+
+// Gives the display (which sits below the pictures) its way to the
+// pictures it shows: finding, creating, finishing and scaling them, and
+// the text settings after a change (display/display_picture.h).
+// SetUpPictureLibraries does it.
+void InstallDisplayPictureHooks();
 
 }  // namespace kal

@@ -2,8 +2,8 @@
 // are plain data in format/brush_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
 #include "format/player_constants.h"
-#include "imaging/brush_commands.h"
-#include "imaging/brush_library_setup.h"
+#include "pictures/brush_commands.h"
+#include "pictures/brush_library_setup.h"
 
 namespace kal {
 namespace {

@@ -1,8 +1,8 @@
 // The bgpic library: its command table and open routine (it has no constants).
 #include "commands/library_list.h"
 #include "format/player_constants.h"
-#include "imaging/bgpic_commands.h"
-#include "imaging/brush_library_setup.h"
+#include "pictures/bgpic_commands.h"
+#include "pictures/brush_library_setup.h"
 
 namespace kal {
 namespace {

@@ -1,4 +1,4 @@
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_state.h"
 
 #include "display/display.h"
 

@@ -1,13 +1,13 @@
 // DisplayBGPic: a background picture becomes the display.
 #include <cstdio>
 
-#include "imaging/bgpic.h"
-#include "imaging/bgpic_ops.h"
+#include "pictures/bgpic.h"
+#include "pictures/bgpic_ops.h"
 #include "imaging/blit.h"
-#include "imaging/double_buffer.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/double_buffer.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "platform/backend.h"
 #include "display/display.h"
 #include "display/display_window.h"

@@ -1,12 +1,12 @@
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 
 #include <cstring>
 #include <new>
 
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/blit.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "runtime/memory.h"
 #include "runtime/object_registry.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/bitmap.h"
 #include "imaging/draw_target.h"
 

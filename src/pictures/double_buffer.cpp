@@ -1,10 +1,10 @@
-#include "imaging/double_buffer.h"
+#include "pictures/double_buffer.h"
 
 #include <new>
 
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/blit.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/transform/scale.h"
 #include "display/display.h"
 #include "platform/timing.h"

@@ -1,9 +1,9 @@
 // Handlers of the brush object commands.
-#include "imaging/brush_commands.h"
+#include "pictures/brush_commands.h"
 
 #include "commands/args.h"
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
 
 namespace kal {
 

@@ -1,11 +1,11 @@
 // DisplayBrush and DisplayBrushPart: a brush (or a part of it) drawn onto
 // the current target, or added as a layer.
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
 #include "imaging/draw_brush.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/position.h"
 #include "runtime/error_state.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands/args.h"
-#include "imaging/brush_commands.h"
-#include "imaging/brush_registry.h"
+#include "pictures/brush_commands.h"
+#include "pictures/brush_registry.h"
 #include "imaging/transform/brush_transform.h"
 #include "imaging/transform/fit_size.h"
 #include "runtime/error_state.h"

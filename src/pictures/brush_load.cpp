@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "imaging/blit.h"
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/image_cache.h"
 #include "imaging/picture_file.h"
 #include "runtime/attributes.h"

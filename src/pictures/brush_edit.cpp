@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "imaging/blit.h"
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/position.h"
 #include "runtime/error_state.h"

@@ -1,10 +1,10 @@
 // GetBrushLink and ConvertToBrush: a copy of another object's graphics
 // becomes a brush.
-#include "imaging/bgpic.h"
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/bgpic.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "runtime/error_state.h"
 

@@ -1,9 +1,10 @@
-#include "imaging/brush_library_setup.h"
+#include "pictures/brush_library_setup.h"
 
-#include "imaging/brush_ops.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/bgpic.h"
+#include "pictures/brush_ops.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/transform/brush_transform.h"
 #include "display/backfill.h"
 #include "display/display.h"
@@ -49,6 +50,7 @@ bool g_finisherRegistered = false;
 
 ErrorCode SetUpPictureLibraries() {
     InstallPictureTargetHooks();
+    InstallDisplayPictureHooks();
     // The double buffer and selections end with the brushes, also when the
     // script never made a brush.
     RegisterRelease(ReleaseStage::Brushes, ResetPictureTargets);

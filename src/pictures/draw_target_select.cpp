@@ -1,12 +1,12 @@
-#include "imaging/draw_target_select.h"
+#include "pictures/draw_target_select.h"
 
 #include <new>
 
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/blit.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
 

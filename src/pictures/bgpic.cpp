@@ -1,12 +1,12 @@
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 
 #include <new>
 
 #include "imaging/blit.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/transform/scale.h"
 #include "runtime/memory.h"

@@ -1,11 +1,11 @@
 // Making background pictures: from files, gradients, textures and brushes;
 // scaling them; turning them into brushes.
-#include "imaging/bgpic.h"
+#include "pictures/bgpic.h"
 #include "imaging/bgpic_fill.h"
-#include "imaging/bgpic_ops.h"
+#include "pictures/bgpic_ops.h"
 #include "imaging/blit.h"
-#include "imaging/brush_registry.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/transform/fit_size.h"
 #include "runtime/attributes.h"

@@ -1,10 +1,10 @@
 // Handlers of the drawing-target and double-buffering commands of the
 // brush library.
 #include "commands/args.h"
-#include "imaging/brush_commands.h"
-#include "imaging/double_buffer.h"
+#include "pictures/brush_commands.h"
+#include "pictures/double_buffer.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_select.h"
+#include "pictures/draw_target_select.h"
 
 namespace kal {
 
