@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "imaging/picture_file.h"
 #include "display/display.h"
 #include "platform/requesters.h"

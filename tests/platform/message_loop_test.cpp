@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "display/display.h"
 #include "platform/frame_handoff.h"
 #include "platform/timing.h"

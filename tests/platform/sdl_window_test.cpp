@@ -19,7 +19,7 @@
 #include "runtime/release_stages.h"
 #include "runtime/player_state.h"
 #include "vm/api.h"
-#include "xvfb_session.h"
+#include "support/xvfb_session.h"
 
 namespace kal::test {
 namespace {

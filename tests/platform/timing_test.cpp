@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "display/display.h"
 #include "platform/timing.h"
 

@@ -1,6 +1,6 @@
 // The window procedure's own drag of a borderless window by its top 20
 // pixels and its own resize by the bottom-right corner.
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "display/display.h"
 
 namespace kal::test {

@@ -3,7 +3,7 @@
 // frame in the file SDL writes.
 #include <gtest/gtest.h>
 
-#include "platform/xvfb_session.h"
+#include "support/xvfb_session.h"
 #include "sound/sound_test_files.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstring>
 
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "imaging/window_hooks.h"

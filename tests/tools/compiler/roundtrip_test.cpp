@@ -6,7 +6,7 @@
 #include "vm/error_position.h"
 #include "runtime/error_state.h"
 #include "tools/compile_helpers.h"
-#include "tools/roundtrip_fixture.h"
+#include "tools/compiler/roundtrip_fixture.h"
 #include "vm/api.h"
 
 namespace kal::test {

@@ -1,4 +1,4 @@
-#include "tools/roundtrip_fixture.h"
+#include "tools/compiler/roundtrip_fixture.h"
 
 #include "compiler/player_constants.h"
 #include "runtime/error_state.h"

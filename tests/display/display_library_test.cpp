@@ -4,7 +4,7 @@
 
 #include "asm/assembler.h"
 #include "commands/registration.h"
-#include "headless_fixture.h"
+#include "support/headless_fixture.h"
 #include "imaging/position.h"
 #include "display/display.h"
 #include "display/display_library.h"

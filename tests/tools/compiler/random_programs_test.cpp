@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "tools/roundtrip_fixture.h"
+#include "tools/compiler/roundtrip_fixture.h"
 
 namespace kal::test {
 namespace {

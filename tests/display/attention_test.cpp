@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "asm/assembler.h"
-#include "headless_fixture.h"
 #include "display/display.h"
+#include "support/headless_fixture.h"
 #include "platform/clock.h"
 #include "platform/frame_handoff.h"
 
