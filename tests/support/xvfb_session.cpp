@@ -37,6 +37,15 @@ std::string WindowTitle(::Display* d, Window w) {
     return title;
 }
 
+// A window can go away between listing it and reading it (a player
+// starting or closing its windows): the search ignores BadWindow and hands
+// every other error to the handler installed before it.
+XErrorHandler g_previousErrorHandler = nullptr;
+int IgnoreVanishedWindows(::Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow) return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(d, e) : 0;
+}
+
 unsigned long Search(::Display* d, Window w, const std::string& title) {
     XWindowAttributes a;
     if (WindowTitle(d, w) == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
@@ -112,7 +121,10 @@ unsigned long XvfbSession::FindWindow(const std::string& title, int timeoutMs) {
     if (!d) return 0;
     unsigned long found = 0;
     for (int waited = 0; !found && waited <= timeoutMs; waited += 50) {
+        g_previousErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
         found = Search(d, DefaultRootWindow(d), title);
+        XSync(d, False);
+        XSetErrorHandler(g_previousErrorHandler);
         if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XCloseDisplay(d);
