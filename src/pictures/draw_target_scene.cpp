@@ -16,6 +16,10 @@ ErrorCode AddLayer(const LayerRequest& request) {
     return g_links.addLayer ? g_links.addLayer(request) : kErrLayersRequired;  // "This function requires enabled layers!"
 }
 
+void UndoLayer(int32_t type, int32_t id, bool refresh) {
+    if (g_links.undoLayer) g_links.undoLayer(type, id, refresh);
+}
+
 void SetLayersEnabled(bool on) {
     if (g_links.setLayersEnabled) g_links.setLayersEnabled(on);
 }

@@ -29,12 +29,16 @@ struct LayerRequest {
     int32_t x = 0, y = 0, width = 0, height = 0;
     int32_t srcX = 0, srcY = 0;     // part layers
     Bitmap* privateGraphics = nullptr;  // taken over by the layer on success
+    Mask* privateMask = nullptr;        // taken over with privateGraphics
 };
 
 struct PictureSceneLinks {
     // Gives the layers that show the object a private copy before it changes.
     ErrorCode (*detachLayers)(int32_t type, int32_t id) = nullptr;
     ErrorCode (*addLayer)(const LayerRequest& request) = nullptr;
+    // Removes the topmost layer of that type and object (0 for drawn
+    // kinds) from the target picture, redrawing its rectangle when asked.
+    void (*undoLayer)(int32_t type, int32_t id, bool refresh) = nullptr;
     void (*setLayersEnabled)(bool on) = nullptr;
     // Frees a picture's layers (with their buttons), its buttons and sprites.
     void (*releasePictureScene)(BGPic* pic) = nullptr;
@@ -54,6 +58,7 @@ const PictureSceneLinks& CurrentPictureSceneLinks();
 // The links with their absent-piece defaults.
 ErrorCode DetachLayers(int32_t type, int32_t id);
 ErrorCode AddLayer(const LayerRequest& request);
+void UndoLayer(int32_t type, int32_t id, bool refresh);
 void SetLayersEnabled(bool on);
 void ReleasePictureScene(BGPic* pic);
 void MarkLayersNotPending(BGPic* pic);

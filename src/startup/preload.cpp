@@ -6,6 +6,7 @@
 
 #include "commands/call_command.h"
 #include "runtime/attributes.h"
+#include "runtime/linked_files.h"
 #include "startup/applet_loader.h"
 #include "runtime/error_state.h"
 #include "runtime/file_layer.h"
@@ -121,7 +122,9 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
         const char* command = CommandName(d->type);
         if (!command) continue;
         if (d->type != DeclarationType::Button) SetCurrentCommand(command);
-        ErrorCode code = CallCommand(L, command, Arguments(*d, DeclarationFileArgument(*d, *state)));
+        const std::string file = DeclarationFileArgument(*d, *state);
+        if (d->dataSize && d->fileName) RegisterLinkedFile(d->fileName, file);
+        ErrorCode code = CallCommand(L, command, Arguments(*d, file));
         if (code) {
             // An argument error raised inside the command names the line of
             // the calling code, which here is none: report the declaration's.

@@ -15,6 +15,7 @@ int RunCommand(const Args& args);
 int AttachCommand(const Args& args);
 int AsmCommand(const Args& args);
 int DisasmCommand(const Args& args);
+int FontCommand(const Args& args);
 
 // Splits "-o FILE" style options from positional arguments. Unknown
 // options are reported and make the result false.

@@ -15,6 +15,7 @@ const char* kUsage =
     "  attach   make a stand-alone program of the player and an applet\n"
     "  asm      assemble assembly text into bytecode\n"
     "  disasm   show bytecode, or the script of an applet, as assembly text\n"
+    "  font     convert a BDF, PCF, TrueType or OpenType font for the player\n"
     "Run \"kalimbra COMMAND --help\" for the arguments of a command.\n";
 
 }  // namespace
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         {"attach", AttachCommand},
         {"asm", AsmCommand},
         {"disasm", DisasmCommand},
+        {"font", FontCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -1,0 +1,47 @@
+// Text objects: text rendered once into a picture that is then displayed,
+// moved, shown with transitions and turned into sprites like a brush,
+// with one small picture per character for the typewriter transition.
+// A text object does not change after it is made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/error_codes.h"
+#include "text/render_text.h"
+#include "text/text_state.h"
+
+namespace kal {
+
+struct ScriptState;
+
+struct TextObject {
+    TextObject* next = nullptr;
+    int32_t id = 0;
+    BitmapHandle bitmap;
+    MaskHandle mask;
+    AlphaHandle alpha;  // never made: text is not anti-aliased
+    int32_t width = 0, height = 0;  // the width is cut to the wrap width when one was given
+    std::vector<CharacterCell> cells;
+};
+
+// Finding by number; a miss sets ErrorArgNumber (the caller returns 1174).
+TextObject* FindTextObject(int32_t id);
+TextObject* PeekTextObject(int32_t id);
+
+// CreateTextObject: 1254 under ANTIALIAS, 1033 for a blank text; an object
+// of that number is freed first; then tag, layout and rendering errors.
+ErrorCode CreateTextObject(ScriptState* L, int32_t id, const std::string& text, TextAlign alignment,
+                           int32_t wrapWidth);
+// DisplayTextObject: x and y may be position constants. 1174 when missing.
+ErrorCode DisplayTextObject(int32_t id, int32_t x, int32_t y);
+// FreeTextObject: the layers showing it keep a copy. 1174 when missing.
+ErrorCode FreeTextObject(int32_t id);
+void FreeAllTextObjects();
+
+// GetAttribute's answers for text objects: #ATTRWIDTH (0) and #ATTRHEIGHT
+// (1). 1174 when missing, 1080 for another attribute.
+ErrorCode TextObjectAttribute(int32_t id, int32_t attribute, int32_t* value);
+
+}  // namespace kal
