@@ -18,6 +18,10 @@
 namespace kal::test {
 
 class TextTest : public ::testing::Test {
+public:
+    // What the window shows.
+    uint32_t FramePixel(int x, int y);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -33,8 +37,6 @@ protected:
     // their times after the display opened.
     void Inject(const std::string& events);
 
-    // What the window shows.
-    uint32_t FramePixel(int x, int y);
     // The frame's pixels in the rectangle that are not the background.
     int InkPixels(int x, int y, int w, int h, uint32_t background);
 
