@@ -25,12 +25,10 @@ bool ClipSpan(int32_t x, int32_t y, int32_t w, int32_t h, int32_t W, int32_t H, 
 void PlaneGlyph(const FontGlyphs& g, int32_t glyph, Mask& plane, int32_t x, int32_t y) {
     Span s;
     if (!ClipSpan(x, y, g.GlyphWidth(glyph), g.ySize, plane.width, plane.height, &s)) return;
-    const int32_t srcBit = g.GlyphOffset(glyph) + s.skipX;
-    for (int32_t row = 0; row < s.h; ++row) {
-        const uint8_t* src = g.charData.data() + static_cast<size_t>(row + s.skipY) * g.modulo;
-        uint8_t* dst = plane.data + static_cast<size_t>(y + s.skipY + row) * plane.bytesPerRow;
-        OrBits(src, srcBit, dst, x + s.skipX, s.w);
-    }
+    const uint8_t* src = g.charData.data() + static_cast<size_t>(s.skipY) * g.modulo;
+    uint8_t* dst = plane.data + static_cast<size_t>(y + s.skipY) * plane.bytesPerRow;
+    OrBitRows(src, static_cast<size_t>(g.modulo), g.GlyphOffset(glyph) + s.skipX, dst,
+              static_cast<size_t>(plane.bytesPerRow), x + s.skipX, s.w, s.h);
 }
 
 void ColourGlyph(const Font& f, int32_t glyph, const GlyphTarget& t, int32_t x, int32_t y) {

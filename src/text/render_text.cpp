@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "imaging/blit.h"
@@ -12,6 +13,11 @@
 namespace kal {
 
 namespace {
+
+// Cells are small: their hidden pixels are made black.
+void ClearBitmap(Bitmap* b) {
+    std::memset(b->pixels, 0, static_cast<size_t>(b->bytesPerRow) * static_cast<size_t>(b->height));
+}
 
 // A record's extent, with shadow and edge, relative to its pen position.
 int32_t CharLeft(const TextMeasure& m) { return std::min(m.minX, 0) - m.marginLeft; }
@@ -29,7 +35,8 @@ public:
         out_->bitmap.reset(AllocBitmap(out_->width, out_->height));
         out_->mask.reset(AllocMask(out_->width, out_->height, true));
         if (!out_->bitmap || !out_->mask) return kErrOutOfMemory;
-        FillRect(out_->bitmap.get(), 0, 0, out_->width, out_->height, 0);
+        // The picture's pixels outside the mask stay as the allocation left
+        // them, as every picture's do; only the mask says what is drawn.
         RunTarget target{out_->bitmap.get(), out_->mask.get(), -out_->minX, -out_->minY};
         if (!Runs(target)) return kErrOutOfMemory;
         return r_.withCells ? Cells() : kOk;
@@ -119,7 +126,7 @@ private:
             cell.bitmap.reset(AllocBitmap(cell.width, cell.height));
             cell.mask.reset(AllocMask(cell.width, cell.height, true));
             if (!cell.bitmap || !cell.mask) return kErrOutOfMemory;
-            FillRect(cell.bitmap.get(), 0, 0, cell.width, cell.height, 0);
+            ClearBitmap(cell.bitmap.get());
             // The cell's own frame: the pen at (-left, marginTop) on line 0.
             RunTarget t{cell.bitmap.get(), cell.mask.get(), -left - c.x, c.m.marginTop - c.y};
             if (!RenderRun(*r_.font, *r_.layout, i, i + 1, c.x, c.y, t, scratch_)) return kErrOutOfMemory;

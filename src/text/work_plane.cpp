@@ -2,25 +2,75 @@
 
 #include <algorithm>
 
-#include "imaging/blit.h"
 
 namespace kal {
 
+namespace {
+
+// Up to 16 bits: three source bytes hold any 16 bits at any offset, and
+// they land in at most three destination bytes.
+void OrChunk(const uint8_t* src, int32_t srcBit, uint8_t* dst, int32_t dstBit, int32_t n) {
+    const uint8_t* s = src + (srcBit >> 3);
+    uint32_t bits = static_cast<uint32_t>(s[0]) << 16 | static_cast<uint32_t>(s[1]) << 8;
+    if ((srcBit & 7) + n > 16) bits |= s[2];
+    bits = ((bits << (srcBit & 7)) & (((1u << n) - 1) << (24 - n))) >> (dstBit & 7);
+    uint8_t* d = dst + (dstBit >> 3);
+    d[0] = static_cast<uint8_t>(d[0] | bits >> 16);
+    if (bits & 0xFF00) d[1] = static_cast<uint8_t>(d[1] | bits >> 8);
+    if (bits & 0xFF) d[2] = static_cast<uint8_t>(d[2] | bits);
+}
+
+}  // namespace
+
 void OrBits(const uint8_t* src, int32_t srcBit, uint8_t* dst, int32_t dstBit, int32_t count) {
-    while (count > 0) {
-        const int32_t n = std::min<int32_t>(count, 8);
-        const uint8_t* s = src + (srcBit >> 3);
-        const uint32_t pair = static_cast<uint32_t>(s[0]) << 8 | s[1];
-        uint32_t bits = (pair << (srcBit & 7)) >> 8 & 0xFF;
-        bits &= 0xFFu << (8 - n);
-        const int32_t shift = dstBit & 7;
-        uint8_t* d = dst + (dstBit >> 3);
-        d[0] = static_cast<uint8_t>(d[0] | bits >> shift);
-        const uint32_t spill = (bits << (8 - shift)) & 0xFF;
-        if (shift && spill) d[1] = static_cast<uint8_t>(d[1] | spill);
-        srcBit += n;
-        dstBit += n;
-        count -= n;
+    if (count <= 16) {
+        if (count > 0) OrChunk(src, srcBit, dst, dstBit, count);
+        return;
+    }
+    // Up to the next whole source byte, then whole bytes, then the rest.
+    if (const int32_t lead = (8 - (srcBit & 7)) & 7) {
+        OrChunk(src, srcBit, dst, dstBit, lead);
+        srcBit += lead;
+        dstBit += lead;
+        count -= lead;
+    }
+    const uint8_t* s = src + (srcBit >> 3);
+    uint8_t* d = dst + (dstBit >> 3);
+    const int32_t shift = dstBit & 7, whole = count >> 3;
+    if (shift == 0) {
+        for (int32_t i = 0; i < whole; ++i) d[i] = static_cast<uint8_t>(d[i] | s[i]);
+    } else {
+        for (int32_t i = 0; i < whole; ++i) {
+            const uint32_t v = s[i];
+            if (!v) continue;
+            d[i] = static_cast<uint8_t>(d[i] | v >> shift);
+            d[i + 1] = static_cast<uint8_t>(d[i + 1] | v << (8 - shift));
+        }
+    }
+    const int32_t done = whole * 8;
+    if (count > done) OrChunk(src, srcBit + done, dst, dstBit + done, count - done);
+}
+
+void OrBitRows(const uint8_t* src, size_t srcStride, int32_t srcBit, uint8_t* dst, size_t dstStride, int32_t dstBit,
+               int32_t count, int32_t rows) {
+    if (count > 16) {
+        for (int32_t r = 0; r < rows; ++r) OrBits(src + r * srcStride, srcBit, dst + r * dstStride, dstBit, count);
+        return;
+    }
+    if (count <= 0) return;
+    // Glyphs up to 16 bits wide: the same shifts for every row.
+    const uint8_t* s = src + (srcBit >> 3);
+    uint8_t* d = dst + (dstBit >> 3);
+    const int32_t srcShift = srcBit & 7, dstShift = dstBit & 7;
+    const bool third = srcShift + count > 16;
+    const uint32_t keep = ((1u << count) - 1) << (24 - count);
+    for (int32_t r = 0; r < rows; ++r, s += srcStride, d += dstStride) {
+        uint32_t bits = static_cast<uint32_t>(s[0]) << 16 | static_cast<uint32_t>(s[1]) << 8;
+        if (third) bits |= s[2];
+        bits = ((bits << srcShift) & keep) >> dstShift;
+        d[0] = static_cast<uint8_t>(d[0] | bits >> 16);
+        if (bits & 0xFF00) d[1] = static_cast<uint8_t>(d[1] | bits >> 8);
+        if (bits & 0xFF) d[2] = static_cast<uint8_t>(d[2] | bits);
     }
 }
 
@@ -65,8 +115,27 @@ void DrawPlane(const WorkPlane& plane, int32_t x, int32_t y, uint32_t rgb, Bitma
     w = std::min(w, bitmap->width - x);
     h = std::min(h, bitmap->height - y);
     if (w <= 0 || h <= 0) return;
-    BltTemplate(&plane.view(), sx, sy, bitmap, x, y, w, h, rgb & 0xFFFFFF);
-    if (mask) CopyMaskRect(&plane.view(), sx, sy, mask, x, y, w, h, true);
+    rgb &= 0xFFFFFF;
+    // Whole plane bytes at a time: text leaves most of them empty, and
+    // only the set bits are visited.
+    const int32_t firstByte = sx >> 3, lastByte = (sx + w - 1) >> 3;
+    const uint32_t headMask = 0xFFu >> (sx & 7);
+    const uint32_t tailMask = (0xFFu << (7 - ((sx + w - 1) & 7))) & 0xFF;
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* p = plane.Row(sy + j);
+        uint32_t* row = BitmapRow(*bitmap, y + j) + x - sx;  // indexed by plane column
+        for (int32_t b = firstByte; b <= lastByte; ++b) {
+            uint32_t v = p[b];
+            if (b == firstByte) v &= headMask;
+            if (b == lastByte) v &= tailMask;
+            while (v) {
+                const int32_t k = __builtin_clz(v) - 24;  // the leftmost set bit
+                v &= ~(0x80u >> k);
+                row[b * 8 + k] = rgb;
+            }
+        }
+        if (mask) OrBits(p, sx, mask->data + static_cast<size_t>(y + j) * mask->bytesPerRow, x, w);
+    }
 }
 
 }  // namespace kal

@@ -40,5 +40,9 @@ void DrawPlane(const WorkPlane& plane, int32_t x, int32_t y, uint32_t rgb, Bitma
 // significant bit first). src must have one readable byte past its last
 // bit; dst bits outside the range are not touched.
 void OrBits(const uint8_t* src, int32_t srcBit, uint8_t* dst, int32_t dstBit, int32_t count);
+// OrBits for `rows` rows, the source rows srcStride and the destination
+// rows dstStride bytes apart (a glyph into a plane).
+void OrBitRows(const uint8_t* src, size_t srcStride, int32_t srcBit, uint8_t* dst, size_t dstStride, int32_t dstBit,
+               int32_t count, int32_t rows);
 
 }  // namespace kal
