@@ -4,9 +4,9 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
-            libsndfile1-dev zenity)
+            libsndfile1-dev libfreetype-dev fonts-dejavu-core zenity)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth xfonts-base
-           xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
+           xfonts-75dpi xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
            libopenmpt-dev tecnoballz-data lua5.4 vorbis-tools lame opus-tools libsdl2-mixer-dev)
 
 pkgs=("${build_pkgs[@]}")
