@@ -179,6 +179,26 @@ TEST_F(TextCommands, TextOutResolvesPositionsAndLeavesTheCursor) {
     ASSERT_EQ(Run("TextOut(0, 0, \"\")\nTextOut(0, 0, \" \\n \")"), kOk);
 }
 
+TEST_F(TextCommands, TextsLargerThanTheDisplayAreClipped) {
+    EXPECT_EQ(Text().cursor.rightMargin, displayWidth - 1);  // the display's opening set it
+    ASSERT_EQ(Run("s = \"\"\nFor i = 1 To 400 s = s .. \"word \" Next\n"
+                  "TextOut(-500, -3, s)\nTextOut(150, 115, s)\nTextOut(#CENTER, #CENTER, s, #CENTER, 0)\n"
+                  "TextOut(0, 0, s, #RIGHT, -20)\nCreateTextObject(1, s, #LEFT, 0)\nDisplayTextObject(1, -3000, 100)\n"
+                  "Locate(0, 0)\nPrint(s)"),
+              kOk);
+    // 2000 characters wrap into 80 lines of 25 below the display's bottom.
+    EXPECT_EQ(Text().cursor.y, 79 * 8);
+    EXPECT_EQ(PeekTextObject(1)->width, 2000 * 8);  // the last space too
+}
+
+TEST_F(TextCommands, PrintIntoASelectedMaskSetsItsBits) {
+    ASSERT_EQ(Run("CreateBrush(1, 32, 8, $FF0000)\nSelectMask(1)\nSetMaskMode(#MASKINVISIBLE)\nPrint(\"####\")\nEndSelect()"), kOk);
+    // The brush got a mask (all visible) and the text cleared its bits.
+    ASSERT_EQ(Run("DisplayBrush(1, 0, 0)"), kOk);
+    EXPECT_GT(InkPixels(0, 0, 32, 8, displayColour), 0);
+    EXPECT_LT(InkPixels(0, 0, 32, 8, displayColour), 32 * 8);
+}
+
 TEST_F(TextCommands, PrintIntoASelectedBrushUsesItsMargins) {
     ASSERT_EQ(Run("CreateBrush(1, 40, 20, $0000FF)\nSelectBrush(1)\nPrint(\"abcdefgh\")\n"
                   "result = TextExtent(\"x\").width\nEndSelect()\nDisplayBrush(1, 100, 50)"),
