@@ -119,6 +119,8 @@ class LayeredLineInput : public TextTest {
 protected:
     static inline std::vector<std::string>* log = nullptr;
     static inline bool layersOn = false;
+    // The layers own their pictures, as the layers library does.
+    static inline std::vector<std::pair<Bitmap*, Mask*>> pictures;
     std::vector<std::string> entries;
 
     void SetUp() override {
@@ -135,8 +137,7 @@ protected:
         };
         links.addLayer = [](const LayerRequest& r) -> ErrorCode {
             log->push_back("add " + std::to_string(r.type) + " " + std::to_string(r.id) + " at " + std::to_string(r.x));
-            FreeBitmap(r.privateGraphics);
-            FreeMask(r.privateMask);
+            pictures.emplace_back(r.privateGraphics, r.privateMask);
             return kOk;
         };
         links.undoLayer = [](int32_t type, int32_t id, bool refresh) {
@@ -146,6 +147,11 @@ protected:
     }
     void TearDown() override {
         SetPictureSceneLinks(nullptr);
+        for (auto& [bitmap, mask] : pictures) {
+            FreeBitmap(bitmap);
+            FreeMask(mask);
+        }
+        pictures.clear();
         TextTest::TearDown();
     }
 };
