@@ -1,6 +1,7 @@
 #include "text/font_loader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "runtime/error_state.h"
@@ -16,6 +17,8 @@ namespace {
 // No font file of this format comes near it; larger files are refused
 // before anything is read.
 constexpr int64_t kMaxFontFileSize = int64_t{64} << 20;
+// A font keeps at most this much of the name it was asked for.
+constexpr size_t kMaxFontName = 1023;
 
 struct FileCloser {
     void operator()(FileHandle* h) const { FileClose(h); }
@@ -79,7 +82,7 @@ ErrorCode Load(const char* name, int32_t size, std::unique_ptr<Font>* out) {
     auto font = std::make_unique<Font>();
     if (ErrorCode e = ParseDiskFont(bytes.data(), bytes.size(), font.get()))
         return e == kErrTextOutOfMemory ? e : CannotOpen(name, size);
-    font->name = name;
+    font->name.assign(name, strnlen(name, kMaxFontName));
     font->size = size;
     font->antiAlias = false;
     *out = std::move(font);
