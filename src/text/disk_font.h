@@ -17,25 +17,6 @@
 
 namespace kal {
 
-inline constexpr uint16_t kFontContentsId = 0x0F00;
-inline constexpr uint16_t kDiskFontId = 0x0F80;
-// Offsets in a font file: the hunk data, the font header's identifier and
-// the text font fields.
-inline constexpr size_t kFontHunkData = 32;
-inline constexpr size_t kFontFileIdOffset = 50;
-inline constexpr size_t kTextFontOffset = 110;
-inline constexpr size_t kContentsNameSize = 256;
-inline constexpr size_t kContentsEntrySize = kContentsNameSize + 4;
-// The colour that stands for colour index 0 of a colour font: transparent.
-inline constexpr uint32_t kColourFontKey = 0xEEE6D2;
-
-struct FontContentsEntry {
-    std::string fileName;  // relative to the fonts directory: "name/size"
-    int32_t ySize = 0;
-    int32_t style = 0;
-    int32_t flags = 0;
-};
-
 // The entries of a contents file (as many whole entries as the file holds);
 // false when it is too short or its identifier is not kFontContentsId.
 bool ParseFontContents(const uint8_t* data, size_t size, std::vector<FontContentsEntry>* entries);

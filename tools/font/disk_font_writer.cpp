@@ -208,6 +208,24 @@ std::vector<uint8_t> WriteFontContents(const std::vector<FontContentsEntry>& ent
     return std::move(b.data());
 }
 
+bool ReadFontContents(const std::vector<uint8_t>& b, std::vector<FontContentsEntry>* entries) {
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(b[at]) << 8 | b[at + 1]; };
+    if (b.size() < 4 || u16(0) != kFontContentsId) return false;
+    const uint32_t count = u16(2);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 4 + i * kContentsEntrySize;
+        if (at + kContentsEntrySize > b.size()) break;
+        FontContentsEntry e;
+        const char* name = reinterpret_cast<const char*>(b.data() + at);
+        e.fileName.assign(name, strnlen(name, kContentsNameSize));
+        e.ySize = static_cast<int32_t>(u16(at + kContentsNameSize));
+        e.style = b[at + kContentsNameSize + 2];
+        e.flags = b[at + kContentsNameSize + 3];
+        entries->push_back(std::move(e));
+    }
+    return true;
+}
+
 bool GlyphsFromSource(const SourceFont& s, const SourceOptions& o, FontGlyphs* g, std::string* problem) {
     const int32_t ySize = s.ascent + s.descent;
     if (ySize < 1 || ySize > 0x7FFF) {

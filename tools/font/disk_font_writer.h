@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "font/font_source.h"
-#include "text/disk_font.h"
-#include "text/font.h"
+#include "text/disk_font_format.h"
 
 namespace kal::fonttool {
 
@@ -35,5 +34,7 @@ std::vector<uint8_t> WriteFontFile(const FontGlyphs& glyphs, const std::string& 
 
 // The bytes of a contents file listing the entries in order.
 std::vector<uint8_t> WriteFontContents(const std::vector<FontContentsEntry>& entries);
+// The entries of a contents file; false when it is none.
+bool ReadFontContents(const std::vector<uint8_t>& bytes, std::vector<FontContentsEntry>* entries);
 
 }  // namespace kal::fonttool

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "font/disk_font_writer.h"
-#include "text/disk_font.h"
 
 namespace kal::fonttool {
 
@@ -29,7 +28,7 @@ std::vector<FontContentsEntry> ExistingEntries(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return entries;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!ParseFontContents(bytes.data(), bytes.size(), &entries)) entries.clear();
+    if (!ReadFontContents(bytes, &entries)) entries.clear();
     return entries;
 }
 
