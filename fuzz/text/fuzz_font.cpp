@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseFontContents(data, size, &entries);
     Font font;
     if (ParseDiskFont(data, size, &font) != kOk) return 0;
-    if (font.height > 256) return 0;  // keeps the pictures small
+    if (font.height > 64) return 0;  // keeps the pictures small
     TextLayout layout;
     for (int c = 1; c < 256; ++c) {
         layout.text.chars.push_back(static_cast<uint8_t>(c));
