@@ -2,12 +2,16 @@
 // the headless backend, every library open, the brush selected by a
 // compiled script, and Print called as the script calls it.
 //
-//   text_bench count builtin|ttf18 CHARS   one Print of CHARS characters,
-//                                          the only work callgrind collects
-//                                          (run with --collect-atstart=no)
-//   text_bench time [benchmark flags]      time per character of both fonts,
-//                                          beside one 8x8 masked glyph blit
-//                                          (ours and pixman's)
+//   text_bench count builtin|ttf18 CHARS [pages|one]
+//        CHARS characters, the only work callgrind collects (run with
+//        --collect-atstart=no): "pages" (the default) prints them as
+//        paragraphs of about 480 characters with NPrint, starting a new page
+//        at the top of the brush when the next paragraph would not fit, so
+//        that every character is drawn where it can be seen; "one" prints
+//        them with one Print, most of it below the brush's bottom edge
+//   text_bench time [benchmark flags]
+//        time per character of both fonts and both ways, beside one 8x8
+//        masked glyph blit (ours and pixman's)
 //
 // The 18-pixel font is DejaVu Sans converted by the font converter.
 #include <benchmark/benchmark.h>
@@ -15,9 +19,11 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands/library_list.h"
 #include "compiler/compiler.h"
@@ -122,12 +128,33 @@ struct Player {
         return RunScript(L) == kOk;
     }
 
-    // Print(text) as a script calls it, with the cursor back at the top.
-    static ErrorCode Print(ScriptState* L, const std::string& text) {
-        SetAttributes(L, {{kAttrTextCursorX, 0}, {kAttrTextCursorY, 0}});
-        GetGlobal(L, "print");
+    // A command called as a script calls it.
+    static ErrorCode Call(ScriptState* L, const char* command, const std::string& text) {
+        GetGlobal(L, command);
         PushLString(L, text.data(), text.size());
         return CallFunction(L, 1, 0);
+    }
+    static ErrorCode Locate(ScriptState* L, int x, int y) {
+        GetGlobal(L, "locate");
+        PushNumber(L, x);
+        PushNumber(L, y);
+        return CallFunction(L, 2, 0);
+    }
+
+    // The whole text with one Print from the top of the brush.
+    static ErrorCode PrintOne(ScriptState* L, const std::string& text) {
+        if (ErrorCode e = Locate(L, 0, 0)) return e;
+        return Call(L, "print", text);
+    }
+
+    // The text as paragraphs, each with NPrint, a page holding `perPage`.
+    static ErrorCode PrintPages(ScriptState* L, const std::vector<std::string>& paragraphs, size_t perPage) {
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            if (i % perPage == 0)
+                if (ErrorCode e = Locate(L, 0, 0)) return e;
+            if (ErrorCode e = Call(L, "nprint", paragraphs[i])) return e;
+        }
+        return kOk;
     }
 
     void Close() {
@@ -139,13 +166,35 @@ struct Player {
     }
 };
 
-int Count(const std::string& font, size_t chars) {
+// The text cut into paragraphs of about kParagraph characters at spaces.
+constexpr size_t kParagraph = 480;
+std::vector<std::string> Paragraphs(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + kParagraph);
+        if (end < text.size()) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        out.push_back(text.substr(at, end - at));
+        at = end + (end < text.size() && text[end] == ' ' ? 1 : 0);
+    }
+    return out;
+}
+
+// Paragraphs a 1080-pixel page holds: three lines each (480 characters
+// take at most three lines of 1920 pixels in either font).
+size_t ParagraphsPerPage(const std::string& font) { return 1080 / (3 * (font == "ttf18" ? 18 : 8)); }
+
+int Count(const std::string& font, size_t chars, const std::string& how) {
     Player p;
     if (!p.Open() || !p.Script(font)) return 1;
     const std::string text = Words(chars);
+    const std::vector<std::string> paragraphs = Paragraphs(text);
     const ErrorCode e = RunScriptWith(p.L, [&](ScriptState* L) {
         CALLGRIND_TOGGLE_COLLECT;
-        const ErrorCode code = Player::Print(L, text);
+        const ErrorCode code =
+            how == "one" ? Player::PrintOne(L, text) : Player::PrintPages(L, paragraphs, ParagraphsPerPage(font));
         CALLGRIND_TOGGLE_COLLECT;
         return code;
     });
@@ -165,10 +214,12 @@ ErrorCode SelectFontFor(ScriptState* L, const std::string& font) {
     return CallFunction(L, 2, 0);
 }
 
-void BM_Print(benchmark::State& state, const std::string& font, const std::string& text) {
+void BM_Print(benchmark::State& state, const std::string& font, const std::string& text, bool pages) {
     if (SelectFontFor(g_L, font)) state.SkipWithError("SetFont failed");
+    const std::vector<std::string> paragraphs = Paragraphs(text);
     for (auto _ : state) {
-        if (Player::Print(g_L, text)) state.SkipWithError("Print failed");
+        const ErrorCode e = pages ? Player::PrintPages(g_L, paragraphs, ParagraphsPerPage(font)) : Player::PrintOne(g_L, text);
+        if (e) state.SkipWithError("Print failed");
     }
     // Seconds per character (shown as 45.6n for nanoseconds).
     state.counters["per_char"] = benchmark::Counter(static_cast<double>(state.iterations()) * text.size(),
@@ -218,11 +269,13 @@ int Time(int argc, char** argv) {
     g_ttfPath = p.TtfFont();
     if (g_ttfPath.empty()) return 1;
     g_L = p.L;
-    for (const char* font : {"builtin", "ttf18"})
-        for (const std::string* text : {&small, &large}) {
-            const std::string name = std::string("Print/") + font + "/" + std::to_string(text->size());
-            benchmark::RegisterBenchmark(name.c_str(), BM_Print, std::string(font), *text)->Unit(benchmark::kMillisecond);
-        }
+    for (bool pages : {true, false})
+        for (const char* font : {"builtin", "ttf18"})
+            for (const std::string* text : {&small, &large}) {
+                const std::string name = std::string(pages ? "Pages/" : "OnePrint/") + font + "/" + std::to_string(text->size());
+                benchmark::RegisterBenchmark(name.c_str(), BM_Print, std::string(font), *text, pages)
+                    ->Unit(benchmark::kMillisecond);
+            }
     benchmark::RegisterBenchmark("GlyphBlit8x8/ours", BM_GlyphBlit8x8);
     benchmark::RegisterBenchmark("GlyphBlit8x8/pixman", BM_PixmanGlyph8x8);
     RunScriptWith(p.L, [](ScriptState*) {
@@ -237,8 +290,9 @@ int Time(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "count") == 0) return Count(argv[2], std::strtoul(argv[3], nullptr, 10));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "count") == 0)
+        return Count(argv[2], std::strtoul(argv[3], nullptr, 10), argc == 5 ? argv[4] : "pages");
     if (argc >= 2 && std::strcmp(argv[1], "time") == 0) return Time(argc - 1, argv + 1);
-    std::fprintf(stderr, "usage: text_bench count builtin|ttf18 CHARS | text_bench time [benchmark flags]\n");
+    std::fprintf(stderr, "usage: text_bench count builtin|ttf18 CHARS [pages|one] | text_bench time [benchmark flags]\n");
     return 2;
 }
