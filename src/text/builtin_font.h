@@ -19,7 +19,7 @@ inline constexpr int32_t kBuiltinBoxCell = 96;
 // The cells' rows, bit 7 = leftmost pixel (builtin_font_glyphs.cpp).
 extern const uint8_t kBuiltinFontCells[kBuiltinFontCellCount][8];
 
-// Fills font with the built-in font (name, size, glyph tables). 1000 when
+// Fills font with the built-in font (name, size, glyph tables). kErrOutOfMemory when
 // memory runs out.
 ErrorCode MakeBuiltinFont(Font* font);
 

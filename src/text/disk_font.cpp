@@ -5,7 +5,6 @@
 #include <new>
 
 #include "imaging/brush_registry.h"
-#include "text/text_errors.h"
 
 namespace kal {
 
@@ -154,10 +153,10 @@ uint32_t ColourIndex(const ByteView& v, const ColourPlanes& c, int32_t modulo, i
 ErrorCode BuildColourGlyphs(const ByteView& v, const ColourPlanes& c, Font* font) {
     const FontGlyphs& g = font->glyphs;
     const int32_t w = g.modulo * 8, h = g.ySize;
-    if (!FitsPictureLimit(w, h)) return kErrTextOutOfMemory;
+    if (!FitsPictureLimit(w, h)) return kErrOutOfMemory;
     BitmapHandle bitmap(AllocBitmap(w, h));
     MaskHandle mask(AllocMask(w, h, true));
-    if (!bitmap || !mask) return kErrTextOutOfMemory;
+    if (!bitmap || !mask) return kErrOutOfMemory;
     for (int32_t y = 0; y < h; ++y) {
         uint32_t* row = BitmapRow(*bitmap, y);
         for (int32_t x = 0; x < w; ++x) {
@@ -174,23 +173,23 @@ ErrorCode BuildColourGlyphs(const ByteView& v, const ColourPlanes& c, Font* font
 }
 
 ErrorCode ParseInto(const ByteView& v, Font* font) {
-    if (!v.Has(kFontFileIdOffset, 2) || v.U16(kFontFileIdOffset) != kDiskFontId) return kErrCannotOpenFont;
+    if (!v.Has(kFontFileIdOffset, 2) || v.U16(kFontFileIdOffset) != kDiskFontId) return kErrComposedMessage;
     FontGlyphs& g = font->glyphs;
     TextFontFields p;
-    if (!ReadTextFont(v, &g, &p)) return kErrCannotOpenFont;
+    if (!ReadTextFont(v, &g, &p)) return kErrComposedMessage;
     if (!ReadCharLoc(v, p.charLoc, &g) || !ReadWords(v, p.charSpace, g.GlyphCount(), &g.charSpace) ||
         !ReadWords(v, p.charKern, g.GlyphCount(), &g.charKern))
-        return kErrCannotOpenFont;
+        return kErrComposedMessage;
     font->height = g.ySize;
     font->baseline = g.baseline;
     if (!(g.style & kFontStyleColour)) {
         font->kind = FontKind::OnePlane;
-        if (!ReadCharData(v, p.charData, &g)) return kErrCannotOpenFont;
+        if (!ReadCharData(v, p.charData, &g)) return kErrComposedMessage;
         return kOk;
     }
     font->kind = FontKind::Colour;
     ColourPlanes c;
-    if (!ReadColourFields(v, g, &c)) return kErrCannotOpenFont;
+    if (!ReadColourFields(v, g, &c)) return kErrComposedMessage;
     return BuildColourGlyphs(v, c, font);
 }
 
@@ -219,7 +218,7 @@ ErrorCode ParseDiskFont(const uint8_t* data, size_t size, Font* font) {
     try {
         e = ParseInto(ByteView(data, size), font);
     } catch (const std::bad_alloc&) {
-        e = kErrTextOutOfMemory;
+        e = kErrOutOfMemory;
     }
     if (e) {
         font->glyphs = FontGlyphs{};

@@ -22,8 +22,8 @@ namespace kal {
 bool ParseFontContents(const uint8_t* data, size_t size, std::vector<FontContentsEntry>* entries);
 
 // Reads a font file into font->glyphs (and the colour glyph picture of a
-// colour font); sets height, baseline and kind. kOk; 1064 for a file that
-// is not a valid font; 1000 when memory runs out. font is left empty on
+// colour font); sets height, baseline and kind. kOk; kErrComposedMessage for a file that
+// is not a valid font; kErrOutOfMemory when memory runs out. font is left empty on
 // failure.
 ErrorCode ParseDiskFont(const uint8_t* data, size_t size, Font* font);
 

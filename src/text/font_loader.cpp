@@ -8,7 +8,6 @@
 #include "runtime/file_layer.h"
 #include "runtime/linked_files.h"
 #include "text/disk_font.h"
-#include "text/text_errors.h"
 
 namespace kal {
 
@@ -60,7 +59,7 @@ ErrorCode CannotOpen(const char* name, int32_t size) {
     char text[kErrorArgTextSize];
     std::snprintf(text, sizeof text, "Cannot open font %s with size %ld!", name, static_cast<long>(size));
     SetErrorArgText(text);
-    return kErrCannotOpenFont;
+    return kErrComposedMessage;
 }
 
 ErrorCode Load(const char* name, int32_t size, std::unique_ptr<Font>* out) {
@@ -77,11 +76,11 @@ ErrorCode Load(const char* name, int32_t size, std::unique_ptr<Font>* out) {
             break;
         }
     std::string fontName;
-    if (!entry || entry->fileName.empty() || !ReadFirst(Candidates(FolderOf(contentsName), entry->fileName), &bytes, &fontName))
-        return CannotOpen(name, size);
+    if (!entry || entry->fileName.empty()) return CannotOpen(name, size);
+    if (!ReadFirst(Candidates(FolderOf(contentsName), entry->fileName), &bytes, &fontName)) return CannotOpen(name, size);
     auto font = std::make_unique<Font>();
     if (ErrorCode e = ParseDiskFont(bytes.data(), bytes.size(), font.get()))
-        return e == kErrTextOutOfMemory ? e : CannotOpen(name, size);
+        return e == kErrOutOfMemory ? e : CannotOpen(name, size);
     font->name.assign(name, strnlen(name, kMaxFontName));
     font->size = size;
     font->antiAlias = false;
@@ -101,7 +100,7 @@ ErrorCode LoadDiskFont(const char* name, int32_t size, std::unique_ptr<Font>* ou
     try {
         return Load(name, size, out);
     } catch (const std::bad_alloc&) {
-        return kErrTextOutOfMemory;
+        return kErrOutOfMemory;
     }
 }
 

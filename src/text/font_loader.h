@@ -15,9 +15,9 @@
 
 namespace kal {
 
-// A loaded font (never the built-in one). kOk; 1064 with the composed
+// A loaded font (never the built-in one). kOk; kErrComposedMessage with the composed
 // message "Cannot open font NAME with size SIZE!" in ErrorArgText when a
-// file is missing or not a valid font or the size is not listed; 1000.
+// file is missing or not a valid font or the size is not listed; kErrOutOfMemory.
 ErrorCode LoadDiskFont(const char* name, int32_t size, std::unique_ptr<Font>* out);
 
 // The whole file, read through a linked copy or the file layer; false when

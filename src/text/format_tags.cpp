@@ -7,7 +7,6 @@
 
 #include "commands/args.h"
 #include "commands/registration.h"
-#include "text/text_errors.h"
 
 namespace kal {
 
@@ -31,7 +30,7 @@ public:
         return j + len <= n_ && strncasecmp(s_ + j, word, len) == 0;
     }
 
-    // The tag name at *j; 1250 when it is none of the tags.
+    // The tag name at *j; kErrUnknownFormatTag when it is none of the tags.
     ErrorCode Name(size_t* j, TagKind* kind) const {
         static const struct {
             const char* word;
@@ -44,12 +43,12 @@ public:
                 return kOk;
             }
         const char next = Peek(*j + 1);
-        if (!Blank(next) && next != ']') return kErrUnknownTag;
+        if (!Blank(next) && next != ']') return kErrUnknownFormatTag;
         switch (std::tolower(static_cast<unsigned char>(Peek(*j)))) {
             case 'b': *kind = TagKind::Bold; break;
             case 'i': *kind = TagKind::Italic; break;
             case 'u': *kind = TagKind::Underline; break;
-            default: return kErrUnknownTag;
+            default: return kErrUnknownFormatTag;
         }
         ++*j;
         return kOk;
@@ -66,7 +65,7 @@ public:
             if (d < 0 || d >= base) break;
             v = v * base + d;
         }
-        if (*j == start) return kErrTagSyntax;
+        if (*j == start) return kErrSyntax;
         *value = v;
         return kOk;
     }
@@ -89,8 +88,8 @@ public:
         while (name.size() < kMaxConstantName && nameChar(Peek(*j), name.empty())) name += Peek((*j)++);
         const char* text = nullptr;
         double number = 0;
-        if (name.empty() || !L_ || !FindConstant(L_, name.c_str(), &text, &number)) return kErrTagConstantNotFound;
-        if (text) return kErrTagValueExpected;
+        if (name.empty() || !L_ || !FindConstant(L_, name.c_str(), &text, &number)) return kErrConstantNotFound;
+        if (text) return kErrValueExpected;
         *value = number;
         return kOk;
     }
@@ -116,7 +115,7 @@ public:
             } else if (std::isdigit(static_cast<unsigned char>(c))) {
                 e = Decimal(j, &v);
             } else {
-                e = kErrTagValueExpected;  // a quoted text too
+                e = kErrValueExpected;  // a quoted text too
             }
             if (negative) v = -v;
         }
@@ -178,24 +177,24 @@ ErrorCode ApplyTag(TagKind kind, bool closing, bool hasValues, const std::vector
         case TagKind::Underline: toggle(kStyleUnderlined); return kOk;
         case TagKind::Color:
             if (closing) {
-                if (colours->empty()) return kErrTagFormat;
+                if (colours->empty()) return kErrFormatTagSyntax;
                 a->colour = colours->back();
                 colours->pop_back();
                 return kOk;
             }
-            if (!hasValues) return kErrTagArguments;
+            if (!hasValues) return kErrFormatTagArguments;
             colours->push_back(a->colour);
             a->colour = static_cast<uint32_t>(v[0]);
             return kOk;
         case TagKind::Shadow:
-            if (v.size() > 1 && (v[1] < kMinShadowDistance || v[1] > kMaxShadowDistance)) return kErrTextWrongUsage;
+            if (v.size() > 1 && (v[1] < kMinShadowDistance || v[1] > kMaxShadowDistance)) return kErrWrongUsage;
             toggle(kStyleShadow);
             if (v.size() > 0) a->shadowColour = static_cast<uint32_t>(v[0]);
             if (v.size() > 1) a->shadowDistance = v[1];
             if (v.size() > 2) a->shadowDirection = v[2];
             return kOk;
         case TagKind::Edge:
-            if (v.size() > 1 && (v[1] < kMinEdgeSize || v[1] > kMaxEdgeSize)) return kErrTextWrongUsage;
+            if (v.size() > 1 && (v[1] < kMinEdgeSize || v[1] > kMaxEdgeSize)) return kErrWrongUsage;
             toggle(kStyleEdge);
             if (v.size() > 0) a->edgeColour = static_cast<uint32_t>(v[0]);
             if (v.size() > 1) a->edgeSize = v[1];
@@ -229,7 +228,7 @@ ErrorCode ApplyFormatTags(ScriptState* L, const char* text, size_t length, const
             i += 2;
             continue;
         }
-        if (c == ']') return kErrTagFormat;
+        if (c == ']') return kErrFormatTagSyntax;
         size_t j = i + 1;
         p.SkipBlanks(&j);
         const bool closing = p.Peek(j) == '/';
@@ -247,7 +246,7 @@ ErrorCode ApplyFormatTags(ScriptState* L, const char* text, size_t length, const
             if (ErrorCode e = p.Values(&j, &values)) return e;
         }
         p.SkipBlanks(&j);
-        if (p.Peek(j) != ']') return kErrClosingBracketExpected;
+        if (p.Peek(j) != ']') return kErrClosingSquareBracketExpected;
         if (ErrorCode e = ApplyTag(kind, closing, hasValues, values, &colours, &attrs.Current())) return e;
         attrs.Changed();
         i = j + 1;

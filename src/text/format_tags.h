@@ -25,9 +25,11 @@ struct StyledText {
 // Interprets the tags of text (unless noTags, which takes every byte as it
 // is) starting from the attributes start. Constants in tag values are
 // looked up in L's constants (L may be null: then none exist). Errors:
-// 1250 unknown tag, 1251 a single ']' or a colour popped from an empty
-// stack, 1107 no closing bracket, 1252 [color] without a value, 1055 a
-// shadow distance or edge size out of range, 1042/1024/1018 bad values.
+// kErrUnknownFormatTag for an unknown tag; kErrFormatTagSyntax for a single
+// ']' or a colour popped from an empty stack; kErrClosingSquareBracketExpected;
+// kErrFormatTagArguments for [color] without a value; kErrWrongUsage for a
+// shadow distance or edge size out of range; kErrConstantNotFound,
+// kErrValueExpected and kErrSyntax for bad values.
 ErrorCode ApplyFormatTags(ScriptState* L, const char* text, size_t length, const TextAttributes& start, bool noTags,
                           StyledText* out);
 

@@ -95,8 +95,12 @@ private:
     void Tab(size_t i) {
         const std::vector<int32_t>* tabs = r_.tabs;
         const int32_t from = x_ + r_.leftMargin;
-        const auto stop = tabs ? std::upper_bound(tabs->begin(), tabs->end(), from) : std::vector<int32_t>::const_iterator{};
-        if (!tabs || stop == tabs->end() || (Wraps() && *stop >= r_.wrapWidth)) {
+        if (!tabs) {
+            NewLine();
+            return;
+        }
+        const auto stop = std::upper_bound(tabs->begin(), tabs->end(), from);
+        if (stop == tabs->end() || (Wraps() && *stop >= r_.wrapWidth)) {
             NewLine();
             return;
         }

@@ -63,7 +63,7 @@ struct TextLayout {
 };
 
 // LayoutText over a text whose tags ApplyFormatTags has interpreted.
-// 1000 when memory runs out.
+// kErrOutOfMemory when memory runs out.
 ErrorCode LayoutText(const LayoutRequest& request, TextLayout* layout);
 
 }  // namespace kal

@@ -8,7 +8,6 @@
 #include "imaging/draw_target_scene.h"
 #include "imaging/draw_target_state.h"
 #include "platform/platform.h"
-#include "text/text_errors.h"
 #include "text/text_output.h"
 #include "text/text_state.h"
 
@@ -27,10 +26,11 @@ bool IsDigit(int32_t c) { return c >= '0' && c <= '9'; }
 
 ErrorCode RefusedByTarget() {
     switch (RenderState()) {
-        case kRenderSelectBGPic: return kErrUnderSelectBGPic;
-        case kRenderSelectBrush: return Targets().doubleBufferActive ? kErrEndDoubleBufferFirst : kErrUnderSelectBrush;
-        case kRenderSelectMask: return kErrUnderSelectMask;
-        case kRenderSelectAlphaChannel: return kErrUnderSelectAlpha;
+        case kRenderSelectBGPic: return kErrSelectBGPicActive;
+        case kRenderSelectBrush:
+            return Targets().doubleBufferActive ? kErrEndDoubleBufferFirst : kErrSelectBrushActive;
+        case kRenderSelectMask: return kErrSelectMaskActive;
+        case kRenderSelectAlphaChannel: return kErrSelectAlphaChannelActive;
         default: return kOk;
     }
 }
@@ -124,7 +124,8 @@ private:
         Echo echo;
         echo.cursorX = Text().cursor.x;
         echo.cursorY = Text().cursor.y;
-        const ErrorCode e = PrintAtCursor(L_, std::string(1, password_ ? '*' : static_cast<char>(key)), true, &echo.picture);
+        const char shown = password_ ? '*' : static_cast<char>(key);
+        const ErrorCode e = PrintAtCursor(L_, std::string(1, shown), true, &echo.picture);
         echoes_.push_back(std::move(echo));
         return e;
     }

@@ -19,12 +19,14 @@ inline constexpr size_t kMaxInputLength = 1024;
 // are special keys and never accepted.
 bool InputAccepts(int32_t mode, int32_t code);
 
-// The body of InKeyStr: refused under SelectBGPic (1056), SelectBrush (1082,
-// or 1228 while double buffering), SelectMask (1146), SelectAlphaChannel
-// (1166). Reads keys until ENTER or RETURN (or one character beyond 1024,
-// or the user quits), echoing each accepted character ("*" with password)
-// and taking it back on BACKSPACE; then prints the whole line where the
-// input started. maxLength 0 = no limit. *out is the typed text.
+// The body of InKeyStr: refused under SelectBGPic (kErrSelectBGPicActive),
+// SelectBrush (kErrSelectBrushActive, or kErrEndDoubleBufferFirst while
+// double buffering), SelectMask (kErrSelectMaskActive) and
+// SelectAlphaChannel (kErrSelectAlphaChannelActive). Reads keys until ENTER
+// or RETURN (or one character beyond 1024, or the user quits), echoing each
+// accepted character ("*" with password) and taking it back on BACKSPACE;
+// then prints the whole line where the input started. maxLength 0 = no
+// limit. *out is the typed text.
 ErrorCode ReadLine(ScriptState* L, int32_t mode, int32_t maxLength, bool password, std::string* out);
 
 }  // namespace kal

@@ -40,7 +40,7 @@ struct RenderRequest {
 };
 
 // RenderText. The layout must hold at least one record that is drawn.
-// 1000 when memory runs out (nothing is left allocated).
+// kErrOutOfMemory when memory runs out (nothing is left allocated).
 ErrorCode RenderText(const RenderRequest& request, RenderedText* out);
 
 }  // namespace kal

@@ -4,7 +4,6 @@
 
 #include "commands/args.h"
 #include "text/line_input.h"
-#include "text/text_errors.h"
 #include "text/text_objects.h"
 #include "text/text_output.h"
 #include "text/text_state.h"
@@ -53,7 +52,7 @@ ErrorCode ShadowStyle(ScriptState* L, TextAttributes* a) {
     const int n = ArgCount(L);
     if (n >= 3) {
         const int32_t d = CheckInteger(L, 3);
-        if (d < kMinShadowDistance || d > kMaxShadowDistance) return kErrTextWrongUsage;
+        if (d < kMinShadowDistance || d > kMaxShadowDistance) return kErrWrongUsage;
         a->shadowDistance = d;
     }
     if (n >= 2) a->shadowColour = static_cast<uint32_t>(CheckInteger(L, 2));
@@ -68,7 +67,7 @@ ErrorCode EdgeStyle(ScriptState* L, TextAttributes* a) {
     const int n = ArgCount(L);
     if (n >= 3) {
         const int32_t size = CheckInteger(L, 3);
-        if (size < kMinEdgeSize || size > kMaxEdgeSize) return kErrTextWrongUsage;
+        if (size < kMinEdgeSize || size > kMaxEdgeSize) return kErrWrongUsage;
         a->edgeSize = size;
     }
     if (n >= 2) a->edgeColour = static_cast<uint32_t>(CheckInteger(L, 2));
@@ -143,7 +142,7 @@ int CmdSetFontStyle(ScriptState* L) {
     }
     if (style == kStyleShadow) return ShadowStyle(L, &a);
     if (style == kStyleEdge) return EdgeStyle(L, &a);
-    if (ArgCount(L) > 1) return kErrTextTooManyArguments;
+    if (ArgCount(L) > 1) return kErrTooManyArguments;
     a.flags |= style;
     return 0;
 }

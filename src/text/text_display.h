@@ -28,7 +28,7 @@ struct TextEcho {
     int32_t x = 0, y = 0;
     BitmapHandle covered;
 };
-// Shows the picture like ShowTextPicture and remembers how in *echo. 1000
+// Shows the picture like ShowTextPicture and remembers how in *echo. kErrOutOfMemory
 // when the copy of the covered part cannot be made.
 ErrorCode ShowTextEcho(RenderedText&& picture, int32_t x, int32_t y, TextEcho* echo);
 // Removes the echo: its layer (the topmost PRINT layer; refresh: redraw

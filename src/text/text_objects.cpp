@@ -10,7 +10,6 @@
 #include "imaging/position.h"
 #include "runtime/object_registry.h"
 #include "text/text_display.h"
-#include "text/text_errors.h"
 #include "text/text_output.h"
 
 namespace kal {
@@ -18,7 +17,6 @@ namespace kal {
 namespace {
 
 constexpr int32_t kAttrWidth = 0, kAttrHeight = 1;
-constexpr ErrorCode kErrUnknownAttribute = 1080;  // "Unknown attribute specified!"
 
 void ReleaseTextObject(TextObject* t) { delete t; }
 
@@ -51,13 +49,12 @@ ErrorCode Show(const TextObject& t, int32_t x, int32_t y) {
 }  // namespace
 
 TextObject* FindTextObject(int32_t id) { return Registry().Find(id); }
-TextObject* PeekTextObject(int32_t id) { return Registry().Peek(id); }
 
 ErrorCode CreateTextObject(ScriptState* L, int32_t id, const std::string& text, TextAlign alignment,
                            int32_t wrapWidth) {
     if (Text().style.Has(kStyleAntiAlias)) return kErrNoAntiAlias;
     if (IsBlankText(text)) return kErrEmptyTextObject;
-    if (PeekTextObject(id))
+    if (FindTextObject(id))
         if (ErrorCode e = FreeTextObject(id)) return e;
     if (ErrorCode e = PrepareTargetDrawing()) return e;
     RenderedText picture;
@@ -78,7 +75,7 @@ ErrorCode CreateTextObject(ScriptState* L, int32_t id, const std::string& text, 
 
 ErrorCode DisplayTextObject(int32_t id, int32_t x, int32_t y) {
     TextObject* t = FindTextObject(id);
-    if (!t) return kErrTextObjectNotFound;
+    if (!t) return Registry().NotFound(id);
     if (ErrorCode e = PrepareTargetDrawing()) return e;
     x = ResolveX(x, t->width, 0);
     y = ResolveY(y, t->height, 0);
@@ -86,7 +83,7 @@ ErrorCode DisplayTextObject(int32_t id, int32_t x, int32_t y) {
 }
 
 ErrorCode FreeTextObject(int32_t id) {
-    if (!FindTextObject(id)) return kErrTextObjectNotFound;
+    if (!FindTextObject(id)) return Registry().NotFound(id);
     if (ErrorCode e = DetachLayers(static_cast<int32_t>(TextLayerKind::TextObject), id)) return e;
     return Registry().Free(id);
 }
@@ -95,7 +92,7 @@ void FreeAllTextObjects() { Registry().ReleaseAll(); }
 
 ErrorCode TextObjectAttribute(int32_t id, int32_t attribute, int32_t* value) {
     const TextObject* t = FindTextObject(id);
-    if (!t) return kErrTextObjectNotFound;
+    if (!t) return Registry().NotFound(id);
     if (attribute == kAttrWidth) *value = t->width;
     else if (attribute == kAttrHeight) *value = t->height;
     else return kErrUnknownAttribute;

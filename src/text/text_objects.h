@@ -26,22 +26,26 @@ struct TextObject {
     std::vector<CharacterCell> cells;
 };
 
-// Finding by number; a miss sets ErrorArgNumber (the caller returns 1174).
+// Finding by number; null when absent (the caller reports
+// NotFoundError(kErrTextObjectNotFound, id)).
 TextObject* FindTextObject(int32_t id);
-TextObject* PeekTextObject(int32_t id);
 
-// CreateTextObject: 1254 under ANTIALIAS, 1033 for a blank text; an object
-// of that number is freed first; then tag, layout and rendering errors.
+// CreateTextObject: kErrNoAntiAlias under ANTIALIAS, kErrEmptyTextObject
+// for a blank text; an object of that number is freed first; then tag,
+// layout and rendering errors.
 ErrorCode CreateTextObject(ScriptState* L, int32_t id, const std::string& text, TextAlign alignment,
                            int32_t wrapWidth);
-// DisplayTextObject: x and y may be position constants. 1174 when missing.
+// DisplayTextObject: x and y may be position constants.
+// kErrTextObjectNotFound when missing.
 ErrorCode DisplayTextObject(int32_t id, int32_t x, int32_t y);
-// FreeTextObject: the layers showing it keep a copy. 1174 when missing.
+// FreeTextObject: the layers showing it keep a copy. kErrTextObjectNotFound
+// when missing.
 ErrorCode FreeTextObject(int32_t id);
 void FreeAllTextObjects();
 
 // GetAttribute's answers for text objects: #ATTRWIDTH (0) and #ATTRHEIGHT
-// (1). 1174 when missing, 1080 for another attribute.
+// (1). kErrTextObjectNotFound when missing, kErrUnknownAttribute for
+// another attribute.
 ErrorCode TextObjectAttribute(int32_t id, int32_t attribute, int32_t* value);
 
 }  // namespace kal

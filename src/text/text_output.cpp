@@ -2,7 +2,6 @@
 
 #include "imaging/draw_target_select.h"
 #include "imaging/position.h"
-#include "text/text_errors.h"
 #include "text/text_state.h"
 
 namespace kal {
@@ -15,7 +14,8 @@ bool AnyVisible(const TextLayout& layout) {
     return false;
 }
 
-ErrorCode Lay(ScriptState* L, const std::string& text, bool noTags, const LayoutRequest& request, TextLayout* layout) {
+ErrorCode Lay(ScriptState* L, const std::string& text, bool noTags, const LayoutRequest& request,
+              TextLayout* layout) {
     if (ErrorCode e = ApplyFormatTags(L, text.data(), text.size(), Text().style, noTags, &layout->text)) return e;
     return LayoutText(request, layout);
 }

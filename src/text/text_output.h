@@ -15,7 +15,7 @@ namespace kal {
 
 struct ScriptState;
 
-// PrintText's body for a ready string: 1254 under ANTIALIAS; the selected
+// PrintText's body for a ready string: kErrNoAntiAlias under ANTIALIAS; the selected
 // brush is prepared; the text is laid out from the cursor within the
 // margins (tags interpreted unless noTags), shown when it has something to
 // show, and the cursor moves behind it. With echo, the picture is shown as

@@ -8,7 +8,6 @@
 #include "runtime/release_stages.h"
 #include "text/builtin_font.h"
 #include "text/font_loader.h"
-#include "text/text_errors.h"
 #include "text/text_objects.h"
 
 namespace kal {
@@ -65,7 +64,7 @@ TextState& Text() {
 ErrorCode StartText() {
     TextState& t = Text();
     if (!t.started) {
-        if (ErrorCode e = MakeBuiltinFont(&t.builtin)) return e == kErrTextOutOfMemory ? e : kErrDefaultFont;
+        if (ErrorCode e = MakeBuiltinFont(&t.builtin)) return e == kErrOutOfMemory ? e : kErrDefaultFont;
         t.started = true;
     }
     if (!g_releaseRegistered) {
@@ -97,7 +96,7 @@ ErrorCode SelectFont(const char* name, int32_t size) {
 }
 
 ErrorCode SetTextMargins(int32_t left, int32_t right) {
-    if (left >= right) return kErrTextWrongUsage;
+    if (left >= right) return kErrWrongUsage;
     left = std::max(left, 0);
     TargetPictureView target;
     if (GetTargetPicture(&target)) right = std::min(right, target.width - 1);
@@ -116,9 +115,9 @@ void LocateCursor(int32_t x, int32_t y) {
 }
 
 ErrorCode AddTabStop(int32_t position) {
-    if (position < 0) return kErrNegativeCoordinates;
+    if (position < 0) return kErrNegativeCoords;
     std::vector<int32_t>& tabs = Text().cursor.tabs;
-    if (tabs.size() >= kMaxTabStops) return kErrTooManyTabs;
+    if (tabs.size() >= kMaxTabStops) return kErrInternalLimit;
     tabs.insert(std::upper_bound(tabs.begin(), tabs.end(), position), position);
     return kOk;
 }

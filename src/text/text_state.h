@@ -76,7 +76,7 @@ struct TextState {
 TextState& Text();
 
 // The opening of the text library: the built-in font becomes the default
-// and current font (1000, or 1253 when it cannot be made), the cursor and
+// and current font (kErrOutOfMemory, or kErrDefaultFont when it cannot be made), the cursor and
 // margins go on the attribute bus (tags 5..8), and the text objects and
 // fonts are released in their shutdown stage. Safe to call again.
 ErrorCode StartText();
@@ -89,12 +89,12 @@ void StopText();
 // On failure the built-in font stays selected and the error is returned.
 ErrorCode SelectFont(const char* name, int32_t size);
 
-// SetMargins: 1055 when left >= right; left below 0 becomes 0, right is
+// SetMargins: kErrWrongUsage when left >= right; left below 0 becomes 0, right is
 // cut to the target picture's width - 1; the cursor moves to (left, 0).
 ErrorCode SetTextMargins(int32_t left, int32_t right);
 // Locate: x outside the margins becomes the left margin.
 void LocateCursor(int32_t x, int32_t y);
-// AddTab for one stop: 1153 when negative, 1066 beyond 32 stops.
+// AddTab for one stop: kErrNegativeCoords when negative, kErrInternalLimit beyond 32 stops.
 ErrorCode AddTabStop(int32_t position);
 
 }  // namespace kal

@@ -197,7 +197,7 @@ TEST(DiskFont, FilesThatLieAreRefused) {
         c.spoil(bytes);
         ErrorCode e = kOk;
         Font f = Parse(bytes, &e);
-        EXPECT_EQ(e, 1064) << c.what;
+        EXPECT_EQ(e, kErrComposedMessage) << c.what;
         EXPECT_TRUE(f.glyphs.charLoc.empty()) << c.what;
     }
 }
@@ -284,7 +284,7 @@ TEST(DiskFont, ColourFontsWithBadPlanesAreRefused) {
         bytes.resize(cut);
         ErrorCode e = kOk;
         Parse(bytes, &e);
-        EXPECT_EQ(e, 1064) << cut;
+        EXPECT_EQ(e, kErrComposedMessage) << cut;
     }
 }
 

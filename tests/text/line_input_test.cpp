@@ -94,13 +94,13 @@ TEST_F(LineInput, QuittingEndsTheInputWithWhatWasTyped) {
 }
 
 TEST_F(LineInput, RefusedWhileDrawingGoesElsewhere) {
-    EXPECT_EQ(Run("CreateBrush(1, 10, 10)\nSelectBrush(1)\nInKeyStr(#ALL)"), 1082);
+    EXPECT_EQ(Run("CreateBrush(1, 10, 10)\nSelectBrush(1)\nInKeyStr(#ALL)"), kErrSelectBrushActive);
     ASSERT_EQ(Run("EndSelect()"), kOk);
-    EXPECT_EQ(Run("SelectMask(1)\nInKeyStr(#ALL)"), 1146);
+    EXPECT_EQ(Run("SelectMask(1)\nInKeyStr(#ALL)"), kErrSelectMaskActive);
     ASSERT_EQ(Run("EndSelect()"), kOk);
-    EXPECT_EQ(Run("SelectAlphaChannel(1)\nInKeyStr(#ALL)"), 1166);
+    EXPECT_EQ(Run("SelectAlphaChannel(1)\nInKeyStr(#ALL)"), kErrSelectAlphaChannelActive);
     ASSERT_EQ(Run("EndSelect()"), kOk);
-    EXPECT_EQ(Run("BeginDoubleBuffer()\nInKeyStr(#ALL)"), 1228);
+    EXPECT_EQ(Run("BeginDoubleBuffer()\nInKeyStr(#ALL)"), kErrEndDoubleBufferFirst);
 }
 
 TEST(InputFilter, AcceptsByMode) {

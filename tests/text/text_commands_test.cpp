@@ -23,32 +23,32 @@ TEST_F(TextCommands, ErrorsCarryTheirCodes) {
         const char* script;
         ErrorCode code;
     } cases[] = {
-        {"SetMargins(10, 5)", 1055},
-        {"SetMargins(10, 10)", 1055},
-        {"AddTab(5, -1)", 1153},
-        {"For i = 1 To 33 AddTab(i) Next", 1066},
-        {"SetFontStyle(#SHADOW, 0, 65)", 1055},
-        {"SetFontStyle(#SHADOW, 0, 0)", 1055},
-        {"SetFontStyle(#EDGE, 0, 9)", 1055},
-        {"SetFontStyle(#BOLD, 1)", 1192},
-        {"SetFontStyle(#BOLD + #ITALIC, 1)", 1192},
-        {"SetFontStyle(#ANTIALIAS)\nPrint(\"x\")", 1254},
-        {"SetFontStyle(#ANTIALIAS)\nTextOut(0, 0, \"x\")", 1254},
-        {"SetFontStyle(#ANTIALIAS)\nCreateTextObject(1, \"x\")", 1254},
-        {"CreateTextObject(1, \" \\t\\n \")", 1033},
-        {"CreateTextObject(1, \"[b]\")", 1033},
-        {"DisplayTextObject(3, 0, 0)", 1174},
-        {"FreeTextObject(3)", 1174},
-        {"SetFont(\"nosuch.font\", 12)", 1064},
-        {"SetFont(\"topaz.font\", 9)", 1064},
-        {"Print(\"[bold]\")", 1250},
-        {"Print(\"a]b\")", 1251},
-        {"Print(\"[color=$FF0000]red[/color][/color]\")", 1251},
-        {"Print(\"[color=#NOSUCHCONSTANT]x\")", 1042},
-        {"Print(\"[color=#WORDS]x\")", 1024},
-        {"Print(\"[shadow=0,70]x\")", 1055},
-        {"TextOut(0, 0, \"[i\")", 1250},
-        {"TextOut(0, 0, \"[i \")", 1107},
+        {"SetMargins(10, 5)", kErrWrongUsage},
+        {"SetMargins(10, 10)", kErrWrongUsage},
+        {"AddTab(5, -1)", kErrNegativeCoords},
+        {"For i = 1 To 33 AddTab(i) Next", kErrInternalLimit},
+        {"SetFontStyle(#SHADOW, 0, 65)", kErrWrongUsage},
+        {"SetFontStyle(#SHADOW, 0, 0)", kErrWrongUsage},
+        {"SetFontStyle(#EDGE, 0, 9)", kErrWrongUsage},
+        {"SetFontStyle(#BOLD, 1)", kErrTooManyArguments},
+        {"SetFontStyle(#BOLD + #ITALIC, 1)", kErrTooManyArguments},
+        {"SetFontStyle(#ANTIALIAS)\nPrint(\"x\")", kErrNoAntiAlias},
+        {"SetFontStyle(#ANTIALIAS)\nTextOut(0, 0, \"x\")", kErrNoAntiAlias},
+        {"SetFontStyle(#ANTIALIAS)\nCreateTextObject(1, \"x\")", kErrNoAntiAlias},
+        {"CreateTextObject(1, \" \\t\\n \")", kErrEmptyTextObject},
+        {"CreateTextObject(1, \"[b]\")", kErrEmptyTextObject},
+        {"DisplayTextObject(3, 0, 0)", kErrTextObjectNotFound},
+        {"FreeTextObject(3)", kErrTextObjectNotFound},
+        {"SetFont(\"nosuch.font\", 12)", kErrComposedMessage},
+        {"SetFont(\"topaz.font\", 9)", kErrComposedMessage},
+        {"Print(\"[bold]\")", kErrUnknownFormatTag},
+        {"Print(\"a]b\")", kErrFormatTagSyntax},
+        {"Print(\"[color=$FF0000]red[/color][/color]\")", kErrFormatTagSyntax},
+        {"Print(\"[color=#NOSUCHCONSTANT]x\")", kErrConstantNotFound},
+        {"Print(\"[color=#WORDS]x\")", kErrValueExpected},
+        {"Print(\"[shadow=0,70]x\")", kErrWrongUsage},
+        {"TextOut(0, 0, \"[i\")", kErrUnknownFormatTag},
+        {"TextOut(0, 0, \"[i \")", kErrClosingSquareBracketExpected},
         {"Print(\"[color=#RED]x[/color]\")", kOk},
         {"Print(\"[[b]]\")", kOk},
     };
@@ -63,8 +63,8 @@ TEST_F(TextCommands, ErrorsCarryTheirCodes) {
 }
 
 TEST_F(TextCommands, TheFontErrorNamesTheFontAndSize) {
-    EXPECT_EQ(Run("SetFont(\"Missing.font\", 17)"), 1064);
-    EXPECT_STREQ(ErrorArgText, "Cannot open font Missing.font with size 17!");
+    EXPECT_EQ(Run("SetFont(\"Missing.font\", 17)"), kErrComposedMessage);
+    EXPECT_STREQ(Errors.argText, "Cannot open font Missing.font with size 17!");
 }
 
 TEST_F(TextCommands, PrintMovesTheCursorBehindTheText) {
@@ -96,7 +96,7 @@ TEST_F(TextCommands, PrintWrapsAtTheRightMargin) {
 
 TEST_F(TextCommands, AFormatErrorDrawsNothingAndKeepsTheCursor) {
     ASSERT_EQ(Run("Locate(8, 8)"), kOk);
-    EXPECT_EQ(Run("Print(\"visible [x] never\")"), 1250);
+    EXPECT_EQ(Run("Print(\"visible [x] never\")"), kErrUnknownFormatTag);
     EXPECT_EQ(Text().cursor.x, 8);
     EXPECT_EQ(InkPixels(0, 0, displayWidth, displayHeight, displayColour), 0);
 }
@@ -188,7 +188,7 @@ TEST_F(TextCommands, TextsLargerThanTheDisplayAreClipped) {
               kOk);
     // 2000 characters wrap into 80 lines of 25 below the display's bottom.
     EXPECT_EQ(Text().cursor.y, 79 * 8);
-    EXPECT_EQ(PeekTextObject(1)->width, 2000 * 8);  // the last space too
+    EXPECT_EQ(FindTextObject(1)->width, 2000 * 8);  // the last space too
 }
 
 TEST_F(TextCommands, PrintIntoASelectedMaskSetsItsBits) {
@@ -248,7 +248,7 @@ TEST_F(FontsByName, FoundUnderTheirNameAndUnderFonts) {
     EXPECT_EQ(Result(), "4");
     EXPECT_EQ(Text().CurrentFont().name, "block.font");
     // A size the contents file lists but whose file is missing.
-    EXPECT_EQ(Run("SetFont(\"block.font\", 6)"), 1064);
+    EXPECT_EQ(Run("SetFont(\"block.font\", 6)"), kErrComposedMessage);
     // A failed SetFont leaves the built-in font working.
     ASSERT_EQ(Run("result = TextHeight(\"\")\nPrint(\"ok\")"), kOk);
     EXPECT_EQ(Result(), "8");
@@ -293,7 +293,7 @@ using TextObjects = TextTest;
 
 TEST_F(TextObjects, CreatedDisplayedAndFreedLikeBrushes) {
     ASSERT_EQ(Run("CreateTextObject(1, \"Hi there\")\nDisplayTextObject(1, #RIGHT, 0)"), kOk);
-    TextObject* t = PeekTextObject(1);
+    TextObject* t = FindTextObject(1);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width, 64);
     EXPECT_EQ(t->height, 8);
@@ -305,25 +305,25 @@ TEST_F(TextObjects, CreatedDisplayedAndFreedLikeBrushes) {
     EXPECT_EQ(w, 64);
     EXPECT_EQ(TextObjectAttribute(1, 1, &w), kOk);
     EXPECT_EQ(w, 8);
-    EXPECT_EQ(TextObjectAttribute(1, 5, &w), 1080);
-    EXPECT_EQ(TextObjectAttribute(2, 0, &w), 1174);
+    EXPECT_EQ(TextObjectAttribute(1, 5, &w), kErrUnknownAttribute);
+    EXPECT_EQ(TextObjectAttribute(2, 0, &w), kErrTextObjectNotFound);
     // A new text under the same number replaces it; the style at creation
     // is kept.
     ASSERT_EQ(Run("CreateTextObject(1, \"[b]x\")\nSetFontStyle(#NORMAL)"), kOk);
-    EXPECT_EQ(PeekTextObject(1)->width, 9);
+    EXPECT_EQ(FindTextObject(1)->width, 9);
     ASSERT_EQ(Run("FreeTextObject(1)"), kOk);
-    EXPECT_EQ(PeekTextObject(1), nullptr);
+    EXPECT_EQ(FindTextObject(1), nullptr);
 }
 
 TEST_F(TextObjects, AWrapWidthNarrowerThanAWordBreaksIt) {
     ASSERT_EQ(Run("CreateTextObject(2, \"abcdefghij\", #LEFT, 30)"), kOk);
-    const TextObject* t = PeekTextObject(2);
+    const TextObject* t = FindTextObject(2);
     ASSERT_NE(t, nullptr);
     EXPECT_LE(t->width, 30);
     EXPECT_EQ(t->height, 32);  // three characters a line
     ASSERT_EQ(Run("CreateTextObject(3, \"a\\nbbb\\ncc\", #CENTER)"), kOk);
-    EXPECT_EQ(PeekTextObject(3)->width, 24);
-    EXPECT_EQ(PeekTextObject(3)->height, 24);
+    EXPECT_EQ(FindTextObject(3)->width, 24);
+    EXPECT_EQ(FindTextObject(3)->height, 24);
 }
 
 }  // namespace
