@@ -29,6 +29,9 @@ struct Source {
     int32_t transparentColour = -1;
 };
 
+// Finders of the object types whose libraries installed one.
+ObjectGraphicsFinder g_textObjectFinder = nullptr;
+
 // Finds the graphics to copy; anims, text objects, layers and sprites
 // come from their own libraries, so none of them exists without those.
 ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
@@ -48,8 +51,13 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
         }
         case kFromAnim:
             return NotFoundError(kErrAnimNotFound, source);
-        case kFromTextObject:
-            return NotFoundError(kErrTextObjectNotFound, source);
+        case kFromTextObject: {
+            ObjectGraphics g;
+            if (!g_textObjectFinder || !g_textObjectFinder(source, &g))
+                return NotFoundError(kErrTextObjectNotFound, source);
+            *out = {g.bitmap, g.mask, g.alpha, -1};
+            return kOk;
+        }
         case kFromLayer:
             if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
             SetErrorArgNumber(source);
@@ -62,6 +70,10 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
 }
 
 }  // namespace
+
+void SetObjectGraphicsFinder(int32_t type, ObjectGraphicsFinder finder) {
+    if (type == kFromTextObject) g_textObjectFinder = finder;
+}
 
 ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t) {
     // The selected brush cannot be replaced, here as everywhere else.

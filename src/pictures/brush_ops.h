@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/bitmap.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
@@ -33,5 +34,16 @@ ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
 ErrorCode SaveBrush(int32_t id, const char* file, uint32_t colour, int32_t format);
 // GetBrushLink and ConvertToBrush: another object's graphics into brush id.
 ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t frame);
+
+// The graphics of objects that libraries above the brushes own: each such
+// library installs the finder of its object type (a null finder removes
+// it). A finder returns false when it has no object of that number.
+struct ObjectGraphics {
+    const Bitmap* bitmap = nullptr;
+    const Mask* mask = nullptr;
+    const AlphaChannel* alpha = nullptr;
+};
+using ObjectGraphicsFinder = bool (*)(int32_t id, ObjectGraphics* out);
+void SetObjectGraphicsFinder(int32_t type, ObjectGraphicsFinder finder);
 
 }  // namespace kal

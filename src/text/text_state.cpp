@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "imaging/brush_ops.h"
 #include "imaging/draw_target.h"
 #include "runtime/attributes.h"
 #include "runtime/release_stages.h"
 #include "text/builtin_font.h"
 #include "text/font_loader.h"
+#include "text/text_display.h"
 #include "text/text_objects.h"
 
 namespace kal {
@@ -15,6 +17,16 @@ namespace kal {
 namespace {
 
 bool g_releaseRegistered = false;
+
+// ConvertToBrush and GetBrushLink copy text objects through this.
+bool TextObjectGraphics(int32_t id, ObjectGraphics* out) {
+    const TextObject* t = FindTextObject(id);
+    if (!t) return false;
+    out->bitmap = t->bitmap.get();
+    out->mask = t->mask.get();
+    out->alpha = t->alpha.get();
+    return true;
+}
 
 // Tags 5..8: the cursor and the margins.
 int SetCursorAttribute(int tag, intptr_t value) {
@@ -43,6 +55,7 @@ int GetCursorAttribute(int tag, void* address) {
 
 void ReleaseText() {
     g_releaseRegistered = false;
+    SetObjectGraphicsFinder(static_cast<int32_t>(TextLayerKind::TextObject), nullptr);
     StopText();
 }
 
@@ -67,6 +80,7 @@ ErrorCode StartText() {
         if (ErrorCode e = MakeBuiltinFont(&t.builtin)) return e == kErrOutOfMemory ? e : kErrDefaultFont;
         t.started = true;
     }
+    SetObjectGraphicsFinder(static_cast<int32_t>(TextLayerKind::TextObject), TextObjectGraphics);
     if (!g_releaseRegistered) {
         g_releaseRegistered = true;
         RegisterRelease(ReleaseStage::TextObjectsAndFonts, ReleaseText);

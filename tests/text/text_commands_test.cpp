@@ -315,6 +315,18 @@ TEST_F(TextObjects, CreatedDisplayedAndFreedLikeBrushes) {
     EXPECT_EQ(FindTextObject(1), nullptr);
 }
 
+TEST_F(TextObjects, CopiedIntoBrushes) {
+    EXPECT_EQ(Run("ConvertToBrush(#TEXTOBJECT, 4, 1)"), kErrTextObjectNotFound);
+    ASSERT_EQ(Run("CreateTextObject(4, \"[color=$FF00FF]ab\")\nConvertToBrush(#TEXTOBJECT, 4, 1)\n"
+                  "GetBrushLink(2, #TEXTOBJECT, 4)\nFreeTextObject(4)\nDisplayBrush(1, 10, 10)\nDisplayBrush(2, 40, 10)"),
+              kOk);
+    // The copies keep the text's mask: only the glyphs show.
+    const int ink = InkPixels(10, 10, 16, 8, displayColour);
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, 16 * 8);
+    EXPECT_EQ(InkPixels(40, 10, 16, 8, displayColour), ink);
+}
+
 TEST_F(TextObjects, AWrapWidthNarrowerThanAWordBreaksIt) {
     ASSERT_EQ(Run("CreateTextObject(2, \"abcdefghij\", #LEFT, 30)"), kOk);
     const TextObject* t = FindTextObject(2);
