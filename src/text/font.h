@@ -14,7 +14,7 @@
 
 #include "imaging/bitmap.h"
 #include "text/disk_font_format.h"
-#include "text/picture_handles.h"
+#include "imaging/picture_handles.h"
 
 namespace kal {
 

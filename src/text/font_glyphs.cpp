@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "imaging/blit.h"
+#include "imaging/rect.h"
 #include "text/font.h"
 #include "text/work_plane.h"
 
@@ -9,36 +10,33 @@ namespace kal {
 
 namespace {
 
-// The part of a w x h rectangle at (x, y) that lies inside a W x H picture,
-// as the skipped columns and rows and the remaining size; false when empty.
-struct Span {
-    int32_t skipX = 0, skipY = 0, w = 0, h = 0;
-};
-bool ClipSpan(int32_t x, int32_t y, int32_t w, int32_t h, int32_t W, int32_t H, Span* s) {
-    s->skipX = x < 0 ? -x : 0;
-    s->skipY = y < 0 ? -y : 0;
-    s->w = std::min(w - s->skipX, W - (x + s->skipX));
-    s->h = std::min(h - s->skipY, H - (y + s->skipY));
-    return s->w > 0 && s->h > 0;
+// The glyph's w x ySize box drawn at (x, y), cut to the w' x h' target;
+// false when nothing of it is inside. srcX and srcY are the box's first
+// column and row inside the glyph.
+bool ClipGlyph(int32_t x, int32_t y, int32_t w, int32_t h, int32_t targetW, int32_t targetH, BlitRect* r) {
+    *r = BlitRect{0, 0, w, h, x, y};
+    // Most glyphs lie inside: no cut to compute.
+    if (x >= 0 && y >= 0 && x <= targetW - w && y <= targetH - h) return w > 0 && h > 0;
+    return ClipBlitRect(*r, Bounds(w, h), Bounds(targetW, targetH));
 }
 
 void PlaneGlyph(const FontGlyphs& g, int32_t glyph, Mask& plane, int32_t x, int32_t y) {
-    Span s;
-    if (!ClipSpan(x, y, g.GlyphWidth(glyph), g.ySize, plane.width, plane.height, &s)) return;
-    const uint8_t* src = g.charData.data() + static_cast<size_t>(s.skipY) * g.modulo;
-    uint8_t* dst = plane.data + static_cast<size_t>(y + s.skipY) * plane.bytesPerRow;
-    OrBitRows(src, static_cast<size_t>(g.modulo), g.GlyphOffset(glyph) + s.skipX, dst,
-              static_cast<size_t>(plane.bytesPerRow), x + s.skipX, s.w, s.h);
+    BlitRect r;
+    if (!ClipGlyph(x, y, g.GlyphWidth(glyph), g.ySize, plane.width, plane.height, &r)) return;
+    const uint8_t* src = g.charData.data() + static_cast<size_t>(r.srcY) * g.modulo;
+    uint8_t* dst = plane.data + static_cast<size_t>(r.dstY) * plane.bytesPerRow;
+    OrBitRows(src, static_cast<size_t>(g.modulo), g.GlyphOffset(glyph) + r.srcX, dst,
+              static_cast<size_t>(plane.bytesPerRow), r.dstX, r.w, r.h);
 }
 
 void ColourGlyph(const Font& f, int32_t glyph, const GlyphTarget& t, int32_t x, int32_t y) {
     const int32_t w = f.glyphs.GlyphWidth(glyph);
     if (w == 0 || !t.bitmap) return;
-    Span s;
-    if (!ClipSpan(x, y, w, f.glyphs.ySize, t.bitmap->width, t.bitmap->height, &s)) return;
-    const int32_t sx = f.glyphs.GlyphOffset(glyph) + s.skipX;
-    BltMask(f.colourGlyphs.get(), sx, s.skipY, t.bitmap, x + s.skipX, y + s.skipY, s.w, s.h, f.colourMask.get());
-    if (t.mask) CopyMaskRect(f.colourMask.get(), sx, s.skipY, t.mask, x + s.skipX, y + s.skipY, s.w, s.h, true);
+    BlitRect r;
+    if (!ClipGlyph(x, y, w, f.glyphs.ySize, t.bitmap->width, t.bitmap->height, &r)) return;
+    const int32_t sx = f.glyphs.GlyphOffset(glyph) + r.srcX;
+    BltMask(f.colourGlyphs.get(), sx, r.srcY, t.bitmap, r.dstX, r.dstY, r.w, r.h, f.colourMask.get());
+    if (t.mask) CopyMaskRect(f.colourMask.get(), sx, r.srcY, t.mask, r.dstX, r.dstY, r.w, r.h, true);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ ErrorCode Load(const char* name, int32_t size, std::unique_ptr<Font>* out) {
         }
     std::string fontName;
     if (!entry || entry->fileName.empty()) return CannotOpen(name, size);
-    if (!ReadFirst(Candidates(FolderOf(contentsName), entry->fileName), &bytes, &fontName)) return CannotOpen(name, size);
+    if (!ReadFirst(Candidates(FolderOf(contentsName), entry->fileName), &bytes, &fontName))
+        return CannotOpen(name, size);
     auto font = std::make_unique<Font>();
     if (ErrorCode e = ParseDiskFont(bytes.data(), bytes.size(), font.get()))
         return e == kErrOutOfMemory ? e : CannotOpen(name, size);

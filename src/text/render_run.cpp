@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "imaging/blit.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
@@ -122,15 +123,12 @@ bool RenderColourRun(const Font& font, const TextAttributes& a, const RunBox& bo
     g.bitmap = s.colourBitmap.get();
     g.mask = s.colourMask.get();
     RenderGlyphs(font, g, -box.left, 0, s.chars.data(), s.chars.size());
-    for (int32_t r = 0; r < h; ++r) {
-        int32_t sx = 0, dx = x + (a.Has(kStyleItalic) ? ItalicShift(font, r) : 0), n = w;
-        const int32_t dy = y + r;
-        if (dy < 0 || dy >= t.bitmap->height) continue;
-        if (dx < 0) sx = -dx, n += dx, dx = 0;
-        n = std::min(n, t.bitmap->width - dx);
-        if (n <= 0) continue;
-        BltMask(s.colourBitmap.get(), sx, r, t.bitmap, dx, dy, n, 1, s.colourMask.get());
-        if (t.mask) CopyMaskRect(s.colourMask.get(), sx, r, t.mask, dx, dy, n, 1, true);
+    for (int32_t row = 0; row < h; ++row) {
+        const int32_t shift = a.Has(kStyleItalic) ? ItalicShift(font, row) : 0;
+        BlitRect r{0, row, w, 1, x + shift, y + row};
+        if (!ClipBlitRect(r, Bounds(w, h), Bounds(t.bitmap->width, t.bitmap->height))) continue;
+        BltMask(s.colourBitmap.get(), r.srcX, r.srcY, t.bitmap, r.dstX, r.dstY, r.w, 1, s.colourMask.get());
+        if (t.mask) CopyMaskRect(s.colourMask.get(), r.srcX, r.srcY, t.mask, r.dstX, r.dstY, r.w, 1, true);
     }
     if (a.Has(kStyleUnderlined)) {
         s.glyphs.Reset(w, h);

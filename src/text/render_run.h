@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "text/layout.h"
-#include "text/picture_handles.h"
+#include "imaging/picture_handles.h"
 #include "text/work_plane.h"
 
 namespace kal {

@@ -8,7 +8,7 @@
 
 #include "runtime/error_codes.h"
 #include "text/layout.h"
-#include "text/picture_handles.h"
+#include "imaging/picture_handles.h"
 
 namespace kal {
 

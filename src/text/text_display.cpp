@@ -1,12 +1,11 @@
 #include "text/text_display.h"
 
-#include <algorithm>
-
 #include "imaging/blit.h"
 #include "imaging/draw_brush.h"
 #include "imaging/draw_target.h"
 #include "imaging/draw_target_scene.h"
 #include "imaging/draw_target_state.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
@@ -52,15 +51,11 @@ ErrorCode ShowTextEcho(RenderedText&& picture, int32_t x, int32_t y, TextEcho* e
     if (!echo->covered) return kErrOutOfMemory;
     Bitmap* background = CurrentSceneHooks().displayBackground ? CurrentSceneHooks().displayBackground() : nullptr;
     FillRect(echo->covered.get(), 0, 0, picture.width, picture.height, 0);
-    if (background) {
-        // The part of the background under the picture (clipped to it).
-        int32_t sx = x, sy = y, dx = 0, dy = 0, w = picture.width, h = picture.height;
-        if (sx < 0) dx = -sx, w += sx, sx = 0;
-        if (sy < 0) dy = -sy, h += sy, sy = 0;
-        w = std::min(w, background->width - sx);
-        h = std::min(h, background->height - sy);
-        if (w > 0 && h > 0) BltBitMap(background, sx, sy, echo->covered.get(), dx, dy, w, h);
-    }
+    // The part of the background under the picture.
+    BlitRect r{x, y, picture.width, picture.height, 0, 0};
+    const Rect covered = Bounds(picture.width, picture.height);
+    if (background && ClipBlitRect(r, Bounds(background->width, background->height), covered))
+        BltBitMap(background, r.srcX, r.srcY, echo->covered.get(), r.dstX, r.dstY, r.w, r.h);
     Draw(picture.bitmap.get(), picture.mask.get(), x, y);
     return kOk;
 }

@@ -21,7 +21,7 @@ struct TextObject {
     int32_t id = 0;
     BitmapHandle bitmap;
     MaskHandle mask;
-    AlphaHandle alpha;  // never made: text is not anti-aliased
+    AlphaChannelHandle alpha;  // never made: text is not anti-aliased
     int32_t width = 0, height = 0;  // the width is cut to the wrap width when one was given
     std::vector<CharacterCell> cells;
 };

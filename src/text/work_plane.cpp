@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imaging/rect.h"
+
 
 namespace kal {
 
@@ -109,12 +111,11 @@ void WorkPlane::OrPlane(const WorkPlane& src, int32_t dx, int32_t dy) {
 }
 
 void DrawPlane(const WorkPlane& plane, int32_t x, int32_t y, uint32_t rgb, Bitmap* bitmap, Mask* mask) {
-    int32_t sx = 0, sy = 0, w = plane.width(), h = plane.height();
-    if (x < 0) sx = -x, w += x, x = 0;
-    if (y < 0) sy = -y, h += y, y = 0;
-    w = std::min(w, bitmap->width - x);
-    h = std::min(h, bitmap->height - y);
-    if (w <= 0 || h <= 0) return;
+    BlitRect r{0, 0, plane.width(), plane.height(), x, y};
+    if (!ClipBlitRect(r, Bounds(plane.width(), plane.height()), Bounds(bitmap->width, bitmap->height))) return;
+    const int32_t sx = r.srcX, sy = r.srcY, w = r.w, h = r.h;
+    x = r.dstX;
+    y = r.dstY;
     rgb &= 0xFFFFFF;
     // Whole plane bytes at a time: text leaves most of them empty, and
     // only the set bits are visited.

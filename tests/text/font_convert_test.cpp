@@ -51,7 +51,8 @@ std::vector<std::string> Placed(const Expected& e, int ascent, int height, int w
     std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
     for (int y = 0; y < e.rows; ++y)
         for (int x = 0; x < e.width; ++x)
-            if (e.ink[y][x] == '#') rows.at(static_cast<size_t>(ascent - e.top + y)).at(static_cast<size_t>(margin + e.left + x)) = '#';
+            if (e.ink[y][x] == '#')
+                rows.at(static_cast<size_t>(ascent - e.top + y)).at(static_cast<size_t>(margin + e.left + x)) = '#';
     return rows;
 }
 
@@ -223,7 +224,8 @@ std::map<int, Expected> FreeTypeGlyphs(const std::string& path, int em, int stri
                 std::string row;
                 const unsigned char* p = g->bitmap.buffer + y * g->bitmap.pitch;
                 for (int x = 0; x < e.width; ++x) {
-                    const bool on = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (p[x >> 3] >> (7 - (x & 7)) & 1) : p[x] >= 128;
+                    const bool mono = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+                    const bool on = mono ? (p[x >> 3] >> (7 - (x & 7)) & 1) : p[x] >= 128;
                     row += on ? '#' : '.';
                 }
                 e.ink.push_back(row);
@@ -318,7 +320,8 @@ TEST(FontConverter, BadSourcesAndOptionsAreExplained) {
 TEST(FontCommand, ConvertsAsAUserRunsIt) {
     TempDir dir;
     const std::string bdf = dir.Write("Made.bdf", kBdf);
-    ProcessResult r = RunProcess({BinPath("kalimbra"), "font", "-o", dir.path() + "/out", bdf}, {dir.path(), {}, {}, 60});
+    ProcessResult r =
+        RunProcess({BinPath("kalimbra"), "font", "-o", dir.path() + "/out", bdf}, {dir.path(), {}, {}, 60});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("SetFont(\"made.font\", 9)"), std::string::npos) << r.out;
     EXPECT_TRUE(Exists(dir.path() + "/out/made.font"));

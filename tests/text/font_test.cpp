@@ -48,7 +48,8 @@ TEST(BuiltinFont, CharactersMapToTheirCells) {
     EXPECT_EQ(f.glyphs.modulo, 192);
     struct Case {
         int c, cell;
-    } cases[] = {{32, 0}, {65, 33}, {127, 95}, {128, 96}, {159, 96}, {160, 0}, {161, 97}, {255, 191}, {0, 96}, {31, 96}};
+    } cases[] = {{32, 0},   {65, 33},   {127, 95},  {128, 96}, {159, 96},
+                 {160, 0},  {161, 97},  {255, 191}, {0, 96},   {31, 96}};
     for (const Case& k : cases) EXPECT_EQ(Draw(f, std::string(1, static_cast<char>(k.c)), 8), CellRows(k.cell)) << k.c;
     // The box is a glyph of its own, 160 is blank, and letters are not.
     EXPECT_NE(CellRows(96), CellRows(0));

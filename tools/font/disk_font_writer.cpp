@@ -25,7 +25,10 @@ public:
         U16(v >> 16);
         U16(v);
     }
-    void Raw(const void* p, size_t n) { b_.insert(b_.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); }
+    void Raw(const void* p, size_t n) {
+        const auto* bytes = static_cast<const uint8_t*>(p);
+        b_.insert(b_.end(), bytes, bytes + n);
+    }
     void Zeros(size_t n) { b_.insert(b_.end(), n, 0); }
     void Align(size_t n) {
         while (b_.size() % n) U8(0);
@@ -166,7 +169,8 @@ void WriteGlyphTables(Tables& t, const FontGlyphs& g, const ColourPlanes* colour
 
 }  // namespace
 
-std::vector<uint8_t> WriteFontFile(const FontGlyphs& glyphs, const std::string& fontName, const ColourPlanes* colour) {
+std::vector<uint8_t> WriteFontFile(const FontGlyphs& glyphs, const std::string& fontName,
+                                   const ColourPlanes* colour) {
     Bytes data;
     WriteHeader(data, glyphs, fontName, colour != nullptr);
     Tables tables{data, {kNodeName, kMessageName}};
@@ -262,7 +266,8 @@ bool GlyphsFromSource(const SourceFont& s, const SourceOptions& o, FontGlyphs* g
             for (int32_t x = 0; x < glyph.width; ++x) {
                 if (!glyph.Ink(x, y)) continue;
                 const int32_t bit = offsets[i] + x;
-                g->charData[static_cast<size_t>(row) * g->modulo + (bit >> 3)] |= static_cast<uint8_t>(0x80 >> (bit & 7));
+                uint8_t& byte = g->charData[static_cast<size_t>(row) * g->modulo + (bit >> 3)];
+                byte = static_cast<uint8_t>(byte | 0x80 >> (bit & 7));
             }
         }
     }

@@ -153,7 +153,8 @@ bool LoadSourceFont(const std::string& path, const SourceOptions& options, Sourc
     }
     FaceHandle faceHandle(face);
     // Character codes are Latin-1, the first 256 code points.
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) && face->num_charmaps > 0)
+        FT_Set_Charmap(face, face->charmaps[0]);
     out->scalable = FT_IS_SCALABLE(face);
     const bool ok = out->scalable ? LoadOutlineFont(face, options, out, problem)
                                   : (face->num_fixed_sizes > 0 ? LoadBitmapFont(face, options, out, problem) : false);
