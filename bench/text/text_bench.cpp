@@ -26,17 +26,20 @@
 #include <vector>
 
 #include "commands/library_list.h"
+#include "startup/player_libraries.h"
 #include "compiler/compiler.h"
 #include "compiler/player_constants.h"
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "font/font_convert.h"
 #include "imaging/blit.h"
 #include "platform/headless_backend.h"
+#include "display/display.h"
+#include "display/script_thread.h"
 #include "platform/platform.h"
 #include "runtime/attributes.h"
 #include "runtime/error_state.h"
 #include "runtime/release_stages.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "vm/api.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 
 namespace kal {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "imaging/bitmap.h"
-#include "text/disk_font_format.h"
+#include "format/disk_font_format.h"
 #include "imaging/picture_handles.h"
 
 namespace kal {

@@ -3,10 +3,11 @@
 #include <cctype>
 #include <vector>
 
-#include "events/event_queue.h"
+#include "platform/event_queue.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
+#include "display/script_thread.h"
 #include "platform/platform.h"
 #include "text/text_output.h"
 #include "text/text_state.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "imaging/blit.h"
-#include "imaging/brush_registry.h"
+#include "pictures/brush_registry.h"
 #include "text/render_run.h"
 
 namespace kal {

@@ -3,8 +3,8 @@
 #include "imaging/blit.h"
 #include "imaging/draw_brush.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/rect.h"
 
 namespace kal {

@@ -4,9 +4,9 @@
 
 #include "imaging/draw_brush.h"
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_scene.h"
-#include "imaging/draw_target_select.h"
-#include "imaging/draw_target_state.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_select.h"
+#include "pictures/draw_target_state.h"
 #include "imaging/position.h"
 #include "runtime/object_registry.h"
 #include "text/text_display.h"

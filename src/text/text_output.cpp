@@ -1,6 +1,6 @@
 #include "text/text_output.h"
 
-#include "imaging/draw_target_select.h"
+#include "pictures/draw_target_select.h"
 #include "imaging/position.h"
 #include "text/text_state.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "imaging/brush_ops.h"
+#include "pictures/brush_ops.h"
 #include "imaging/draw_target.h"
 #include "runtime/attributes.h"
 #include "runtime/release_stages.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/draw_target.h"
-#include "imaging/draw_target_scene.h"
+#include "pictures/draw_target_scene.h"
 #include "text/line_input.h"
 #include "text/text_state.h"
 #include "text_fixture.h"

@@ -10,7 +10,7 @@
 #include "imaging/picture_file.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
-#include "xvfb_session.h"
+#include "support/xvfb_session.h"
 
 namespace kal::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/headless_backend.h"
-#include "startup/player_state.h"
+#include "runtime/player_state.h"
 #include "text/font.h"
 #include "vm/api.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "font/font_source.h"
-#include "text/disk_font_format.h"
+#include "format/disk_font_format.h"
 
 namespace kal::fonttool {
 
