@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/position.h"
+#include "imaging/rect.h"
 
 namespace kal {
 
@@ -26,10 +27,13 @@ int PlaceY(int y, int object, int area) {
 
 // Copies the brush to (x, y), cut to the area, through its mask if any.
 void Place(const Bitmap& b, const Mask* m, int x, int y, int width, int height, uint32_t* out) {
-    for (int j = std::max(0, -y); j < b.height && y + j < height; ++j) {
-        const uint32_t* row = BitmapRow(b, j);
-        for (int i = std::max(0, -x); i < b.width && x + i < width; ++i)
-            if (!m || MaskBit(*m, i, j)) out[static_cast<size_t>(y + j) * width + x + i] = row[i] & 0xFFFFFF;
+    BlitRect r{0, 0, b.width, b.height, x, y};
+    if (!ClipBlitRect(r, Bounds(b.width, b.height), Bounds(width, height))) return;
+    for (int j = 0; j < r.h; ++j) {
+        const uint32_t* row = BitmapRow(b, r.srcY + j);
+        uint32_t* dst = out + static_cast<size_t>(r.dstY + j) * width + r.dstX;
+        for (int i = 0; i < r.w; ++i)
+            if (!m || MaskBit(*m, r.srcX + i, r.srcY + j)) dst[i] = row[r.srcX + i] & 0xFFFFFF;
     }
 }
 
