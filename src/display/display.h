@@ -62,11 +62,14 @@ void RepaintDisplay();
 // Changes the displayed picture's and the window's size.
 ErrorCode ResizeDisplay(ScriptState* L, int width, int height, bool recentre, int mode);
 
-// Other libraries take over repainting (layers composition, double
-// buffering): the function presents the whole current picture. Null
-// restores presenting DisplayBackground.
+// Other libraries take over repainting: the function presents the whole
+// current picture. The repaint handler (double buffering) comes first;
+// without one the scene's handler composes the picture with its layers and
+// sprites; without either DisplayBackground is presented. Null removes a
+// handler.
 using RepaintFn = void (*)();
 void SetRepaintHandler(RepaintFn fn);
+void SetSceneRepaintHandler(RepaintFn fn);
 
 // Preloaded objects get their display bitmaps when the display opens; the
 // owning libraries register their conversions here (called in order).

@@ -15,6 +15,7 @@ namespace kal {
 namespace {
 
 RepaintFn g_repaint = nullptr;
+RepaintFn g_sceneRepaint = nullptr;
 
 void HookPresent(const Bitmap* src, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h) {
     PresentBitmap(src, sx, sy, dx, dy, w, h);
@@ -101,11 +102,12 @@ void PresentBitmap(const Bitmap* bitmap, int sx, int sy, int dx, int dy, int wid
 }
 
 void SetRepaintHandler(RepaintFn fn) { g_repaint = fn; }
+void SetSceneRepaintHandler(RepaintFn fn) { g_sceneRepaint = fn; }
 
 void RepaintDisplay() {
     if (!Display.open) return;
-    if (g_repaint) {
-        g_repaint();
+    if (RepaintFn fn = g_repaint ? g_repaint : g_sceneRepaint) {
+        fn();
         return;
     }
     PresentBitmap(Display.background, 0, 0, 0, 0, Display.width, Display.height);

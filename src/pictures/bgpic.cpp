@@ -42,6 +42,7 @@ void ReleaseAllAtShutdown() {
 }  // namespace
 
 BGPic* FindBGPic(int32_t id) { return Registry().Find(id); }
+BGPic* FirstBGPic() { return Registry().First(); }
 
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
                         Bitmap* bitmap, int32_t transparentColour, Mask* mask) {

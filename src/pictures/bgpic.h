@@ -39,6 +39,8 @@ struct BGPic {
 // The picture with number id, or null (a caller reporting the miss returns
 // NotFoundError(kErrBGPicNotFound, id)).
 BGPic* FindBGPic(int32_t id);
+// The first picture of the registry (the others follow through next).
+BGPic* FirstBGPic();
 // Appends a record that takes ownership of the given pixels, bitmap and
 // mask. kErrWrongUsage for the reserved number, kErrOutOfMemory when memory runs out.
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,

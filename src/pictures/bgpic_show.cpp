@@ -91,6 +91,12 @@ ErrorCode ShowBGPic(int32_t id) {
     if (pic->mask) BltMask(pic->bitmap, 0, 0, bg, 0, 0, pic->width, pic->height, pic->mask);
     else BltBitMap(pic->bitmap, 0, 0, bg, 0, 0, pic->width, pic->height);
 
+    // The new picture is the display's from here on, so that its layers
+    // are composed over the background just made.
+    Targets().targetPicture = nullptr;
+    CurrentRenderTarget().renderState = kRenderDisplay;
+    SetDisplayedBGPicId(id);
+
     Bitmap* composed = nullptr;
     if (pic->layers || pic->sprites) {
         composed = AllocBitmap(pic->width, pic->height);
@@ -104,9 +110,6 @@ ErrorCode ShowBGPic(int32_t id) {
 
     if (pic->mask) SetWindowShape(pic->mask, pic->width, pic->height);
     else if (wasShaped) SetWindowShape(nullptr, pic->width, pic->height);
-    Targets().targetPicture = nullptr;
-    CurrentRenderTarget().renderState = kRenderDisplay;
-    SetDisplayedBGPicId(id);
     ResetDisplayTextSettings(pic->width);
     // A formerly displayed picture that the script freed goes now.
     if (id != kReservedBGPicId && FindBGPic(kReservedBGPicId)) FreeBGPicById(kReservedBGPicId);

@@ -4,6 +4,7 @@
 #include "commands/args.h"
 #include "pictures/brush_ops.h"
 #include "pictures/brush_registry.h"
+#include "pictures/draw_target_scene.h"
 
 namespace kal {
 
@@ -37,10 +38,9 @@ bool FieldString(ScriptState* L, const char* name, std::string* value) {
 }
 
 // The source object of GetBrushLink and ConvertToBrush. A layer may also be
-// given by its name, which only the layers library resolves: no layer can
-// be found without it, so a name reads as number 0.
+// given by its name, which the layers library resolves.
 int32_t SourceArg(ScriptState* L, int n, int32_t type) {
-    if (type == kTypeLayer && ArgType(L, n) == kTypeString && !IsNumberAt(L, n)) return 0;
+    if (type == kTypeLayer) return ResolveLayerArg(L, n);
     return CheckInteger(L, n);
 }
 

@@ -22,6 +22,9 @@ enum : int32_t {
     kFromSprite = 32,
 };
 
+// Transparent colour of a brush taken from a layer that has a mask.
+constexpr int32_t kLayerMaskColour = 1193046;  // 0x123456
+
 struct Source {
     const Bitmap* bitmap = nullptr;
     const Mask* mask = nullptr;
@@ -58,10 +61,13 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
             *out = {g.bitmap, g.mask, g.alpha, -1};
             return kOk;
         }
-        case kFromLayer:
+        case kFromLayer: {
             if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
-            SetErrorArgNumber(source);
-            return kErrLayerRange;
+            LayerPicture p;
+            if (ErrorCode e = GetLayerPicture(source, &p)) return e;
+            *out = {p.bitmap, p.mask, p.alpha, p.mask ? kLayerMaskColour : -1};
+            return kOk;
+        }
         case kFromSprite:
             return NotFoundError(kErrSpriteNotFound, source);
         default:

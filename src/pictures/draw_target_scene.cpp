@@ -1,5 +1,8 @@
 #include "pictures/draw_target_scene.h"
 
+#include "commands/args.h"
+#include "runtime/error_state.h"
+
 namespace kal {
 
 namespace {
@@ -34,6 +37,25 @@ void MarkLayersNotPending(BGPic* pic) {
 
 void DropSprites(BGPic* pic) {
     if (g_links.dropSprites) g_links.dropSprites(pic);
+}
+
+void FreeAllLayers(BGPic* pic) {
+    if (g_links.freeAllLayers) g_links.freeAllLayers(pic);
+}
+
+int32_t CountLayers(const BGPic* pic) { return g_links.countLayers && pic ? g_links.countLayers(pic) : 0; }
+
+int32_t ResolveLayerArg(ScriptState* L, int n) {
+    if (g_links.resolveLayerArg) return g_links.resolveLayerArg(L, n);
+    if (ArgType(L, n) == kTypeString && !IsNumberAt(L, n)) return 0;
+    return CheckInteger(L, n);
+}
+
+ErrorCode GetLayerPicture(int32_t n, LayerPicture* out) {
+    *out = LayerPicture{};
+    if (g_links.layerPicture) return g_links.layerPicture(n, out);
+    SetErrorArgNumber(n);
+    return kErrLayerRange;  // "Specified layer is out of range!"
 }
 
 bool ComposePicture(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst, int32_t dx,

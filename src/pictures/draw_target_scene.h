@@ -13,6 +13,7 @@
 namespace kal {
 
 struct BGPic;
+struct ScriptState;
 
 // Object kinds that layers show.
 enum LayerObjectType : int32_t {
@@ -29,7 +30,17 @@ struct LayerRequest {
     int32_t x = 0, y = 0, width = 0, height = 0;
     int32_t srcX = 0, srcY = 0;     // part layers
     Bitmap* privateGraphics = nullptr;  // taken over by the layer on success
-    Mask* privateMask = nullptr;        // taken over with privateGraphics
+    Mask* privateMask = nullptr;        // drawn shapes: taken over with the bitmap
+    AlphaChannel* privateAlpha = nullptr;
+    int32_t frame = 0, frameCount = 0;  // anim layers
+};
+
+// What a layer shows (GetBrushLink and ConvertToBrush of a layer).
+struct LayerPicture {
+    const Bitmap* bitmap = nullptr;
+    const Mask* mask = nullptr;
+    const AlphaChannel* alpha = nullptr;
+    int32_t width = 0, height = 0;
 };
 
 struct PictureSceneLinks {
@@ -49,6 +60,16 @@ struct PictureSceneLinks {
     // layers and sprites into dst at (dx, dy).
     void (*composePicture)(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst,
                            int32_t dx, int32_t dy) = nullptr;
+    // Deletes every layer of the picture (with their buttons), no refresh.
+    void (*freeAllLayers)(BGPic* pic) = nullptr;
+    // The number of layers in the picture's stack.
+    int32_t (*countLayers)(const BGPic* pic) = nullptr;
+    // A layer argument (a number, or a name looked up among the target
+    // picture's layers: 0 when none has it) as its number.
+    int32_t (*resolveLayerArg)(ScriptState* L, int n) = nullptr;
+    // The graphics layer number n of the target picture shows; its error
+    // (kErrLayerRange for no such layer) otherwise.
+    ErrorCode (*layerPicture)(int32_t n, LayerPicture* out) = nullptr;
 };
 
 // Installs the links (copied); a null pointer removes them all.
@@ -63,6 +84,12 @@ void SetLayersEnabled(bool on);
 void ReleasePictureScene(BGPic* pic);
 void MarkLayersNotPending(BGPic* pic);
 void DropSprites(BGPic* pic);
+void FreeAllLayers(BGPic* pic);
+// 0 without the layers library.
+int32_t CountLayers(const BGPic* pic);
+// Without the layers library a name resolves to 0 and no layer exists.
+int32_t ResolveLayerArg(ScriptState* L, int n);
+ErrorCode GetLayerPicture(int32_t n, LayerPicture* out);
 // False when there is nothing to compose with.
 bool ComposePicture(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap* dst, int32_t dx,
                     int32_t dy);
