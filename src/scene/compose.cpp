@@ -20,6 +20,7 @@ namespace {
 
 BitmapHandle g_compose;
 SpriteCompositor g_sprites;
+ComposeStats g_stats;
 
 const Bitmap* BackgroundOf(BGPic* pic, BackgroundSource source) {
     const bool display = source == BackgroundSource::Display ||
@@ -56,6 +57,7 @@ void DrawLayer(Layer& l, const Rect& area, Bitmap* dst, const ClipShape* shape) 
     if (sx < 0 || sy < 0 || sx > INT32_MAX || sy > INT32_MAX) return;
     const BlitRect r{static_cast<int32_t>(sx), static_cast<int32_t>(sy), part.width, part.height, part.x, part.y};
     DrawLayerPart(src, r, dst, 255 - l.transparency, shape);
+    g_stats.layerPixels += static_cast<int64_t>(part.width) * part.height;
 }
 
 void ComposeLayers(const BGPic* pic, Rect area, Bitmap* dst, bool useClip) {
@@ -93,6 +95,9 @@ void FreeComposeBuffer() {
     FreeLayerBlendScratch();
 }
 
+ComposeStats GetComposeStats() { return g_stats; }
+void ResetComposeStats() { g_stats = ComposeStats{}; }
+
 void SetSpriteCompositor(const SpriteCompositor* compositor) {
     g_sprites = compositor ? *compositor : SpriteCompositor{};
 }
@@ -111,6 +116,8 @@ void RedrawRect(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t h, const Re
     if (!ClipToPicture(r, pic->width, pic->height)) return;
     if (!EnsureComposeBuffer(pic->width, pic->height)) return;
     Bitmap* dst = g_compose.get();
+    ++g_stats.redraws;
+    g_stats.pixels += static_cast<int64_t>(r.width) * r.height;
     if (!options.spritesOnly) {
         CopyBackground(BackgroundOf(pic, options.background), r, dst);
         ComposeLayers(pic, r, dst, options.useClipRegion);

@@ -62,6 +62,16 @@ bool EnsureComposeBuffer(int32_t w, int32_t h);
 // Frees it and the composition's scratch (shutdown).
 void FreeComposeBuffer();
 
+// What compositions cost since the last reset: rectangles composed, their
+// pixels, and the pixels of layers drawn into them.
+struct ComposeStats {
+    int64_t redraws = 0;
+    int64_t pixels = 0;
+    int64_t layerPixels = 0;
+};
+ComposeStats GetComposeStats();
+void ResetComposeStats();
+
 struct SpriteCompositor {
     // Draws the picture's sprites that meet `area` into dst (the compose
     // buffer, at the picture's coordinates), in display order, touching
