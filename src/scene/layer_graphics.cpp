@@ -81,6 +81,7 @@ void InstallBuiltInLayerSources() {
     LayerObjectSource pictures;
     pictures.find = FindBGPicGraphics;
     SetLayerObjectSource(ObjectType::BGPic, &pictures);
+    InstallTextObjectLayerSource();
 }
 
 bool IsDrawnKind(ObjectType type) {

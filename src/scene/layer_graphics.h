@@ -1,9 +1,9 @@
 // What a layer shows, by kind. Each kind of object that layers show by
-// number has a source: brushes (also for BRUSHPART layers) and BGPics
-// (BGPICPART layers) are built in; anims and text objects come from their
-// own libraries, which install their source with SetLayerObjectSource when
-// they open. Until then no such object exists: inserting or composing one
-// finds nothing ("Could not find anim %ld!" ...).
+// number has a source: brushes (also for BRUSHPART layers), BGPics
+// (BGPICPART layers) and text objects are built in; anims come from their
+// own library, which installs its source with SetLayerObjectSource when it
+// opens. Until then no anim exists: inserting or composing one finds
+// nothing ("Could not find anim %ld!").
 //
 // Drawn kinds (TEXTOUT, PRINT and the shapes) show the layer's private
 // graphics; the table in layer_graphics.cpp lists them, and a new drawn
@@ -53,8 +53,10 @@ void SetLayerObjectSource(ObjectType type, const LayerObjectSource* source);
 // The source of the object a layer of this type refers to (BRUSHPART:
 // brushes, BGPICPART: BGPics), or null for drawn kinds and unknown types.
 const LayerObjectSource* ObjectSourceFor(ObjectType layerType);
-// Brushes and BGPics (the layers library installs them when it opens).
+// Brushes, BGPics and text objects (the layers library installs them when
+// it opens; text objects live in the text layer below).
 void InstallBuiltInLayerSources();
+void InstallTextObjectLayerSource();
 
 // Kinds whose layers show private graphics they were made with.
 bool IsDrawnKind(ObjectType type);

@@ -81,9 +81,10 @@ public:
         }
     }
 
-    // The echoes go; the whole line is printed where the input started.
+    // The echoes go; the whole line is printed where the input started
+    // (over them: nothing to redraw), unless the user quit.
     ErrorCode Finish() {
-        for (size_t i = echoes_.size(); i-- > 0;) TakeBackTextEcho(echoes_[i].picture, false);
+        for (size_t i = echoes_.size(); i-- > 0;) TakeBackTextEcho(echoes_[i].picture, quit_);
         TextCursor& c = Text().cursor;
         if (!echoes_.empty()) {
             c.x = echoes_.front().cursorX;
