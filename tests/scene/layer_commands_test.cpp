@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "layers_fixture.h"
+#include "scene/layer_attributes.h"
 #include "scene/layer_commands.h"
 
 namespace kal::test {
@@ -161,6 +162,28 @@ TEST_F(LayerCommands, ALayerBecomesABrush) {
     EXPECT_EQ(FramePixel(105, 85), 0xFF0000u);
     EXPECT_EQ(FramePixel(135, 85), 0x00FF00u);
     EXPECT_EQ(Run("DisableLayers()\nConvertToBrush(#LAYER, 1, 7)"), kErrLayersRequired);
+}
+
+TEST_F(LayerCommands, AttributesDescribeTheLayer) {
+    Ok("HideLayer(2)\nShowLayer(2, 33, 44)\nHideLayer(1)");
+    struct Case {
+        int32_t layer, attribute;
+        ErrorCode code;
+        int32_t value;
+    } cases[] = {
+        {2, 0, kOk, 20},  {2, 1, kOk, 20},  {2, 7, kOk, 33}, {2, 8, kOk, 44}, {2, 9, kOk, 3},
+        {2, 10, kOk, 1},  {1, 10, kOk, 0},  {2, 13, kOk, 2}, {2, 11, kErrNotAnimLayer, 0},
+        {2, 12, kErrNotAnimLayer, 0}, {2, 5, kErrUnknownAttribute, 0}, {3, 0, kErrLayerRange, 0},
+        {0, 0, kErrLayerRange, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t value = 0;
+        EXPECT_EQ(LayerAttribute(c.layer, c.attribute, &value), c.code) << c.layer << " " << c.attribute;
+        if (!c.code) EXPECT_EQ(value, c.value) << c.layer << " " << c.attribute;
+    }
+    Ok("DisableLayers()");
+    int32_t value = 0;
+    EXPECT_EQ(LayerAttribute(1, 0, &value), kErrLayersRequired);
 }
 
 }  // namespace
