@@ -179,7 +179,9 @@ TEST_F(LayerCommands, AttributesDescribeTheLayer) {
     for (const Case& c : cases) {
         int32_t value = 0;
         EXPECT_EQ(LayerAttribute(c.layer, c.attribute, &value), c.code) << c.layer << " " << c.attribute;
-        if (!c.code) EXPECT_EQ(value, c.value) << c.layer << " " << c.attribute;
+        if (!c.code) {
+            EXPECT_EQ(value, c.value) << c.layer << " " << c.attribute;
+        }
     }
     Ok("DisableLayers()");
     int32_t value = 0;
