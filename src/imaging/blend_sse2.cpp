@@ -36,30 +36,52 @@ inline __m128i BlendWords(__m128i base, __m128i other, __m128i kLo, __m128i kHi)
 
 }  // namespace
 
+namespace {
+
+// Four pixels through their four alpha bytes.
+inline void AlphaBlend4(const uint32_t* s, uint32_t* d, const uint8_t* a) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi32(-1);
+    uint32_t a4;
+    std::memcpy(&a4, a, 4);
+    if (a4 == 0) return;
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    if (a4 == 0xFFFFFFFFu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+        return;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i av = _mm_cvtsi32_si128(static_cast<int>(a4));
+    av = _mm_unpacklo_epi8(av, av);
+    av = _mm_unpacklo_epi16(av, av);  // each pixel's alpha in all four of its bytes
+    __m128i r = BlendWords(dv, sv, _mm_unpacklo_epi8(av, zero), _mm_unpackhi_epi8(av, zero));
+    const __m128i full = _mm_cmpeq_epi8(av, ones);
+    const __m128i none = _mm_cmpeq_epi8(av, zero);
+    r = _mm_or_si128(_mm_andnot_si128(full, r), _mm_and_si128(full, sv));
+    r = _mm_or_si128(_mm_andnot_si128(none, r), _mm_and_si128(none, dv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+}
+
+}  // namespace
+
 void AlphaBlendRowSse2(const uint32_t* s, uint32_t* d, const uint8_t* a, int32_t n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_set1_epi32(-1);
     int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint32_t a4;
-        std::memcpy(&a4, a + i, 4);
-        if (a4 == 0) continue;
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (a4 == 0xFFFFFFFFu) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+    // Sixteen pixels at a time where their alpha bytes are all 0 or all
+    // 255 (the inside and outside of shapes), four at a time elsewhere.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a16, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a16, ones)) == 0xFFFF) {
+            for (int k = 0; k < 16; k += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k)));
             continue;
         }
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i av = _mm_cvtsi32_si128(static_cast<int>(a4));
-        av = _mm_unpacklo_epi8(av, av);
-        av = _mm_unpacklo_epi16(av, av);  // each pixel's alpha in all four of its bytes
-        __m128i r = BlendWords(dv, sv, _mm_unpacklo_epi8(av, zero), _mm_unpackhi_epi8(av, zero));
-        const __m128i full = _mm_cmpeq_epi8(av, ones);
-        const __m128i none = _mm_cmpeq_epi8(av, zero);
-        r = _mm_or_si128(_mm_andnot_si128(full, r), _mm_and_si128(full, sv));
-        r = _mm_or_si128(_mm_andnot_si128(none, r), _mm_and_si128(none, dv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+        for (int k = 0; k < 16; k += 4) AlphaBlend4(s + i + k, d + i + k, a + i + k);
     }
+    for (; i + 4 <= n; i += 4) AlphaBlend4(s + i, d + i, a + i);
     if (i < n) AlphaBlendRowPortable(s + i, d + i, a + i, n - i);
 }
 

@@ -1,5 +1,6 @@
 #include "scene/collision.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/error_state.h"
@@ -16,6 +17,7 @@ struct RowView {
     const uint8_t* bytes = nullptr;  // alpha row
     int64_t first = 0;               // column of pixel 0 in the mask or alpha row
     int64_t limit = 0;               // columns the row has
+    int64_t rowBytes = 0;            // bytes of a mask row
 };
 
 RowView RowOf(const CollisionShape& s, int32_t y, int32_t x0) {
@@ -26,6 +28,7 @@ RowView RowOf(const CollisionShape& s, int32_t y, int32_t x0) {
         if (row < 0 || row >= s.mask->height) return RowView{};
         v.bits = s.mask->data + row * s.mask->bytesPerRow;
         v.limit = s.mask->width;
+        v.rowBytes = s.mask->bytesPerRow;
     } else {
         if (row < 0 || row >= s.alpha->height) return RowView{};
         v.bytes = s.alpha->data + row * s.alpha->bytesPerRow;
@@ -44,26 +47,51 @@ bool Solid(const RowView& v, int64_t i) {
 // 56 mask bits starting at column x (bits past the row's width read 0),
 // most significant first, in the top bits of the result.
 uint64_t Bits56(const RowView& v, int64_t x) {
-    uint8_t b[8] = {};
     const int64_t start = x >> 3;
-    const int64_t rowBytes = (v.limit + 7) >> 3;
-    for (int k = 0; k < 8; ++k)
-        if (start + k >= 0 && start + k < rowBytes) b[k] = v.bits[start + k];
     uint64_t w = 0;
-    for (int k = 0; k < 8; ++k) w = (w << 8) | b[k];
+    if (start >= 0 && start + 8 <= v.rowBytes) {
+        std::memcpy(&w, v.bits + start, 8);
+        w = __builtin_bswap64(w);
+    } else {
+        // At the row's ends: the bytes that exist, zeros for the others.
+        uint8_t b[8] = {};
+        const int64_t from = std::max<int64_t>(start, 0), to = std::min<int64_t>(start + 8, v.rowBytes);
+        if (to > from) std::memcpy(b + (from - start), v.bits + from, static_cast<size_t>(to - from));
+        std::memcpy(&w, b, 8);
+        w = __builtin_bswap64(w);
+    }
     w <<= (x & 7);
-    // Columns past the width are not solid.
+    // Columns before 0 or past the width are not solid.
+    if (x < 0) w &= x <= -56 ? 0 : ~uint64_t{0} >> (-x);
     const int64_t left = v.limit - x;
     if (left < 56) w &= left <= 0 ? 0 : ~uint64_t{0} << (64 - left);
     return w & ~uint64_t{0xFF};
 }
 
-// Both sides masks: 56 columns per step.
+// Eight mask bytes from byte `at` of a row, the first in the top bits.
+inline uint64_t LoadBits(const uint8_t* row, int64_t at) {
+    uint64_t w;
+    std::memcpy(&w, row + at, 8);
+    return __builtin_bswap64(w);
+}
+
+// 56 columns of a side from column x, when they lie inside its row.
+inline bool Inside(const RowView& v, int64_t x) { return x >= 0 && x + 56 <= v.limit && (x >> 3) + 8 <= v.rowBytes; }
+
+// Both sides masks: 56 columns per step, straight from the rows where the
+// steps lie inside both, through Bits56 at the edges.
 bool MaskRowsMeet(const RowView& a, const RowView& b, int32_t w) {
+    constexpr uint64_t kTop56 = ~uint64_t{0xFF};
     for (int64_t i = 0; i < w; i += 56) {
-        uint64_t m = Bits56(a, a.first + i) & Bits56(b, b.first + i);
-        const int64_t left = w - i;
-        if (left < 56) m &= ~uint64_t{0} << (64 - left);
+        const int64_t xa = a.first + i, xb = b.first + i;
+        uint64_t m;
+        if (i + 56 <= w && Inside(a, xa) && Inside(b, xb)) {
+            m = (LoadBits(a.bits, xa >> 3) << (xa & 7)) & (LoadBits(b.bits, xb >> 3) << (xb & 7)) & kTop56;
+        } else {
+            m = Bits56(a, xa) & Bits56(b, xb);
+            const int64_t left = w - i;
+            if (left < 56) m &= ~uint64_t{0} << (64 - left);
+        }
         if (m) return true;
     }
     return false;

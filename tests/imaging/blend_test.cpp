@@ -50,7 +50,7 @@ TEST(BlendKernels, BuildOptionSelectsTheBlitKernels) {
 #if defined(KAL_HAVE_SSE2_KERNELS)
 struct KernelCase {
     const char* name;
-    int alphaKind;  // 0 random, 1 runs of 0/255 with some between, 2 all 0, 3 all 255
+    int alphaKind;  // 0 random, 1 short runs of 0/255 with some between, 2 all 0, 3 all 255, 4 long runs
 };
 
 class KernelsAgree : public ::testing::TestWithParam<KernelCase> {};
@@ -58,7 +58,7 @@ class KernelsAgree : public ::testing::TestWithParam<KernelCase> {};
 TEST_P(KernelsAgree, AlphaBlendSse2MatchesPortable) {
     std::mt19937 rng(1234);
     // Odd lengths exercise the four-pixel loop and the tail.
-    for (int n : {1, 3, 4, 5, 17, 1000, 1027}) {
+    for (int n : {1, 3, 4, 5, 16, 17, 31, 1000, 1027}) {
         std::vector<uint32_t> s(n), d(n);
         std::vector<uint8_t> a(n);
         for (int i = 0; i < n; ++i) {
@@ -68,6 +68,7 @@ TEST_P(KernelsAgree, AlphaBlendSse2MatchesPortable) {
                 case 0: a[i] = static_cast<uint8_t>(rng()); break;
                 case 1: a[i] = (i / 5) % 3 == 0 ? 0 : (i / 5) % 3 == 1 ? 255 : static_cast<uint8_t>(rng()); break;
                 case 2: a[i] = 0; break;
+                case 4: a[i] = (i / 37) % 3 == 0 ? 0 : (i / 37) % 3 == 1 ? 255 : static_cast<uint8_t>(rng()); break;
                 default: a[i] = 255; break;
             }
         }
@@ -80,7 +81,8 @@ TEST_P(KernelsAgree, AlphaBlendSse2MatchesPortable) {
 
 INSTANTIATE_TEST_SUITE_P(Alpha, KernelsAgree,
                          ::testing::Values(KernelCase{"random", 0}, KernelCase{"runs", 1},
-                                           KernelCase{"transparent", 2}, KernelCase{"opaque", 3}),
+                                           KernelCase{"transparent", 2}, KernelCase{"opaque", 3},
+                                           KernelCase{"longruns", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KernelsAgreeLevel, EveryWeightOnEveryChannelPair) {
