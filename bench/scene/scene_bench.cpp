@@ -12,9 +12,9 @@
 //        full recomposition of 100 layers of 128x128 brushes with masks, and
 //        of 100 with alpha channels, over a 1920x1080 background, beside
 //        pixman compositing the same layers (SRC of the background, then
-//        OVER through a8 masks); the moving layer per frame at 640x480 and
-//        1920x1080; Collision of two 256x256 layers with masks (a hit at
-//        the first pixel, and no hit after scanning the whole overlap)
+//        OVER through a8 masks); Collision of two 256x256 layers with
+//        masks (a hit at the first pixel, and no hit after scanning the
+//        whole overlap)
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <valgrind/callgrind.h>
