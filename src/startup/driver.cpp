@@ -19,7 +19,9 @@
 #include "display/display.h"
 #include "display/script_thread.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "startup/preload.h"
+#include "startup/usage.h"
 #include "runtime/progress.h"
 #include "vm/api.h"
 
@@ -45,6 +47,14 @@ const char* ReadWholeBuffer(ScriptState*, void* context, size_t* size) {
 }
 
 void UseProgramAsScript(PlayerState* s) { std::memcpy(s->scriptPath, s->programPath, sizeof s->scriptPath); }
+
+// A start-up step that succeeded while a termination signal came in: the
+// run ends there, silently, as after the user's quit.
+ErrorCode UnlessTerminated(ErrorCode code) { return code == kOk && TerminationSignal() ? kErrUserAbort : code; }
+
+// 1 when the run ended with an error report, so that make, shell scripts
+// and CI see the failure; 0 for a normal end, a bare start and a quit.
+int ExitStatus(ErrorCode code) { return code > 0 && code != kErrUserAbort ? 1 : 0; }
 
 }  // namespace
 
@@ -141,31 +151,36 @@ int ShutdownPlayer(ScriptState* L, PlayerState* state, ErrorCode code) {
 int PlayerMain(int argc, char** argv) {
     uint8_t marker[kMarkerSize];
     CopyAppletMarker(marker);
+    if (AnswerInformationRequest(argc, argv, MarkerOffset(marker) != kNoAppletOffset)) return 0;
+    InstallTerminationHandling();
     auto* state = static_cast<PlayerState*>(AllocZeroed(sizeof(PlayerState)));
     if (!state) {
         std::printf("Not enough memory.\n");
-        return 0;
+        return 1;
     }
     ScriptState* L = OpenState();
     if (!L) {
         std::printf("Not enough memory.\n");
         FreeMem(state);
-        return 0;
+        return 1;
     }
     ErrorCode code = InitPlayer(marker, state, L, argc, argv);
     if (code == kOk && state->exportCommands) {
         ExportCommands();
         ShutdownPlayer(L, state, kOk);
+        FinishTermination();
         return 0;
     }
-    if (code == kOk) code = OpenApplet(state, L);
-    if (code == kOk) code = LoadScript(state, L);
+    code = UnlessTerminated(code);
+    if (code == kOk) code = UnlessTerminated(OpenApplet(state, L));
+    if (code == kOk) code = UnlessTerminated(LoadScript(state, L));
     if (code == kOk && state->compileRequested) code = kErrCompileNotPossible;
-    if (code == kOk) code = PreloadDeclarations(L, state);
-    if (code == kOk) code = OpenDisplay(L, state);
+    if (code == kOk) code = UnlessTerminated(PreloadDeclarations(L, state));
+    if (code == kOk) code = UnlessTerminated(OpenDisplay(L, state));
     if (code == kOk) code = RunScript(L);
     ShutdownPlayer(L, state, code);
-    return 0;
+    FinishTermination();
+    return ExitStatus(code);
 }
 
 }  // namespace kal

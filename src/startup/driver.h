@@ -11,7 +11,11 @@ namespace kal {
 
 struct ScriptState;
 
-// Runs the player; the result is always 0.
+// Runs the player; the program's exit status: 1 when the run ended with an
+// error report (or the memory for the player itself was missing), else 0.
+// --help, -h and --version as the first argument print the usage or the
+// version (startup/usage.h). After SIGINT or SIGTERM the program ends by
+// that signal once shut down (platform/termination.h).
 int PlayerMain(int argc, char** argv);
 
 ErrorCode InitPlayer(const uint8_t marker[kMarkerSize], PlayerState* state, ScriptState* L, int argc,
