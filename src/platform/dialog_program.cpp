@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/termination.h"
 #include "platform/text_encoding.h"
 
 namespace kal {
@@ -220,8 +221,14 @@ DialogOutcome RunDialog(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& s : argv) args.push_back(const_cast<char*>(s.c_str()));
     args.push_back(nullptr);
+    // The program starts with the default signal actions, so a signal
+    // that ends the player (termination.h) ends it too.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    ResetSignalsForChild(&attr);
     pid_t pid;
-    int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    int rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

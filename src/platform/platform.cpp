@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "platform/sdl_backend.h"
+#include "platform/termination.h"
 #include "platform/timer_service.h"
 #include "runtime/error_report.h"
 
@@ -20,6 +22,26 @@ namespace {
 
 std::unique_ptr<Backend> g_backend;
 DisplayCloser g_displayCloser = nullptr;
+
+// The backend a termination signal wakes: set while the platform is up,
+// so that the signal's watcher thread never reaches one being made or
+// destroyed.
+std::mutex g_wakeMutex;
+Backend* g_wakeable = nullptr;
+
+void SetWakeable(Backend* b) {
+    std::lock_guard<std::mutex> guard(g_wakeMutex);
+    g_wakeable = b;
+}
+
+// Watcher thread, after SIGINT or SIGTERM: the script quits as if the
+// window had been closed, and both threads look at once.
+void OnTerminationSignal() {
+    RequestQuit();
+    WakeEvent.Set();
+    std::lock_guard<std::mutex> guard(g_wakeMutex);
+    if (g_wakeable) g_wakeable->PostWake();
+}
 
 Backend* MakeBackend() {
     const char* name = std::getenv("KALIMBRA_BACKEND");
@@ -32,7 +54,7 @@ Backend* MakeBackend() {
 // system also shows it as a message box.
 void ShowErrorMessageBox(const char* title, const char* text, BoxIcon icon) {
     Backend* b = TheBackend();
-    if (!b || !b->HasWindowSystem()) return;
+    if (!b || !b->HasWindowSystem() || TerminationSignal()) return;
     MessageBoxSpec request;
     request.title = title;
     request.text = text;
@@ -61,6 +83,9 @@ ErrorCode InitPlatform() {
         return kErrOpenWindow;  // "Unable to open window!"
     }
     if (ErrorCode e = b->Init()) return e;
+    SetWakeable(b);
+    SetTerminationHandler(OnTerminationSignal);
+    if (TerminationSignal()) RequestQuit();
     if (StartTimerService() != kOk) return kErrOutOfMemory;
     ResetRepaintTime();
     SetErrorBoxHandler(ShowErrorMessageBox);
@@ -70,6 +95,8 @@ ErrorCode InitPlatform() {
 void SetDisplayCloser(DisplayCloser close) { g_displayCloser = close; }
 
 void ShutdownPlatform() {
+    SetTerminationHandler(nullptr);
+    SetWakeable(nullptr);
     StopTimerService();
     if (g_displayCloser) g_displayCloser();
     SetErrorBoxHandler(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/dialog_program.h"
 #include "platform/platform_state.h"
+#include "platform/termination.h"
 
 namespace kal {
 
@@ -29,6 +30,7 @@ int Ask(const DialogRequest& request, std::string* answer) {
         *answer = scripted;
         return 1;
     }
+    if (TerminationSignal()) return 0;  // the player is ending: no new dialog
     std::string path;
     DialogProgram program = FindDialogProgram(&path);
     if (program == DialogProgram::None) {

@@ -9,6 +9,7 @@
 #include "platform/dialog_program.h"
 #include "platform/main_requests.h"
 #include "platform/sdl_message_box.h"
+#include "platform/termination.h"
 #include "platform/text_encoding.h"
 #include "platform/x11_screen_grab.h"
 
@@ -48,6 +49,8 @@ ErrorCode SdlBackend::Init() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SIGINT and SIGTERM are the player's own (platform/termination.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return kOk;
 }
 
@@ -201,9 +204,13 @@ bool SdlBackend::GrabScreen(int x, int y, int width, int height, uint32_t* pixel
 int SdlBackend::ShowMessageBox(const MessageBoxSpec& request) {
     // The window system's box, on the main thread (see sdl_message_box.h);
     // the desktop's dialog program where it cannot be shown.
+    // Once the player is told to end, no box opens, and one that was open
+    // (its process ended by the signal) counts as closed.
+    if (TerminationSignal()) return -1;
     int pressed = kMessageBoxUnavailable;
     RunOnMain([&] { pressed = ShowSdlMessageBox(request, window_); });
     if (pressed != kMessageBoxUnavailable) return pressed;
+    if (TerminationSignal()) return -1;
     DialogRequest r;
     r.kind = DialogRequest::Message;
     r.title = request.title;
