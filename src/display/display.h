@@ -94,8 +94,6 @@ void MoveSystemPointer(int x, int y);
 // A new bitmap of that screen rectangle (black where nothing can be read).
 Bitmap* GrabScreen(int x, int y, int width, int height);
 
-// Smallest outer width of a framed window (the frame's controls).
-inline constexpr int kMinimumTrackingWidth = 120;
 // Largest display width and height (what window systems can show).
 inline constexpr int kMaximumDisplaySize = 16384;
 

@@ -21,7 +21,7 @@ namespace kal {
 
 namespace {
 
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+double RoundHalfUp(double v) { return std::floor(v + 0.5); }
 
 }  // namespace
 
@@ -31,17 +31,22 @@ ErrorCode ChangeDisplaySize(ScriptState* L, int w, int h, int mode) {
     if (!Display.open || !FindDisplayPicture(Display.displayedBGPic, &shown))
         return NotFoundError(kErrBGPicNotFound, Display.displayedBGPic);
     if (w == kKeepAspectRatio && h == kKeepAspectRatio) return kErrWrongUsage;
+    // The kept side is computed in floating point and checked before it
+    // becomes an int: a huge other side must not overflow it.
     double ratio = static_cast<double>(Display.width) / Display.height;
-    if (w == kKeepAspectRatio) w = RoundHalfUp(h * ratio);
-    else if (h == kKeepAspectRatio) h = RoundHalfUp(w / ratio);
-    if (w <= 0 || h <= 0) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
-    if (!Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumTrackingWidth) {
+    double width = w, height = h;
+    if (w == kKeepAspectRatio) width = RoundHalfUp(h * ratio);
+    else if (h == kKeepAspectRatio) height = RoundHalfUp(w / ratio);
+    if (!(width > 0) || !(height > 0)) return kErrSizeNotPositive;  // "Width/height values must be greater than 0!"
+    // Any size from 1x1 opens, framed or not; ResizeDisplay refuses what
+    // window systems cannot show.
+    if (width > kMaximumDisplaySize || height > kMaximumDisplaySize) {
         char text[64];
-        std::snprintf(text, sizeof text, "%dx%d", w, h);
+        std::snprintf(text, sizeof text, "%.0fx%.0f", width, height);
         SetErrorArgText(text);
         return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
-    return ResizeDisplay(L, w, h, true, mode);
+    return ResizeDisplay(L, static_cast<int>(width), static_cast<int>(height), true, mode);
 }
 
 ErrorCode SetDisplayTitle(const char* title, size_t length) {
@@ -57,8 +62,9 @@ ErrorCode MoveDisplay(int x, int y) {
     RunOnMain([&] {
         int sw, sh;
         ScreenSize(&sw, &sh);
-        int ox = ResolveX(x, Geometry.outerWidth, sw), oy = ResolveY(y, Geometry.outerHeight, sh);
-        TheBackend()->SetClientPosition(ox + Geometry.clientOffsetX, oy + Geometry.clientOffsetY);
+        int ox = ResolveX(x, static_cast<int32_t>(OnScreenOuterWidth(Geometry.clientWidth)), sw);
+        int oy = ResolveY(y, static_cast<int32_t>(OnScreenOuterHeight(Geometry.clientHeight)), sh);
+        PlaceOuterWindow(ox, oy);
         UpdateGeometry();
     });
     return kOk;

@@ -26,14 +26,12 @@ ErrorCode ResizeDisplay(ScriptState*, int w, int h, bool recentre, int mode) {
     if (w != pic.width || h != pic.height) {
         Backend* b = TheBackend();
         RunOnMain([&] {
-            int outerW = w + (Display.borderless ? 0 : Geometry.borderWidth.load());
-            int outerH = h + (Display.borderless ? 0 : Geometry.borderHeight.load());
             b->SetClientSize(w, h);
             if (recentre) {
+                // Centred as the user sees it: scaled, with its frame.
                 int sw, sh;
                 ScreenSize(&sw, &sh);
-                int x = (sw - outerW) / 2, y = (sh - outerH) / 2;
-                b->SetClientPosition(x + Geometry.clientOffsetX, y + Geometry.clientOffsetY);
+                PlaceOuterWindow((sw - OnScreenOuterWidth(w)) / 2, (sh - OnScreenOuterHeight(h)) / 2);
             }
             Geometry.clientWidth = w;
             Geometry.clientHeight = h;

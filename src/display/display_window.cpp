@@ -25,6 +25,22 @@ void ScreenSize(int* width, int* height) {
     *height = s.height;
 }
 
+int64_t OnScreenOuterWidth(int64_t clientWidth) {
+    return clientWidth * TheBackend()->WindowScale() + Geometry.borderWidth;
+}
+
+int64_t OnScreenOuterHeight(int64_t clientHeight) {
+    return clientHeight * TheBackend()->WindowScale() + Geometry.borderHeight;
+}
+
+void PlaceOuterWindow(int64_t x, int64_t y) {
+    // Window systems take 16-bit positions: anything beyond lies off every
+    // screen, and saturating keeps the sums below in range.
+    auto clamp = [](int64_t v) { return static_cast<int>(v < -kMaxWindowPosition ? -kMaxWindowPosition
+                                                          : v > kMaxWindowPosition ? kMaxWindowPosition : v); };
+    TheBackend()->SetClientPosition(clamp(x) + Geometry.clientOffsetX, clamp(y) + Geometry.clientOffsetY);
+}
+
 void UpdateGeometry() {
     Backend* b = TheBackend();
     Borders f = b->GetBorders();
@@ -56,26 +72,30 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     request.mode = Display.screenMode;
     request.topmost = Display.desktop || (!Display.windowed && Display.backfill.empty());
     request.title = s ? s->title : "KalimbraPlayer";
-    // A framed window cannot be narrower than its frame's controls; the
-    // error names the outer size.
-    Borders frame = b->ExpectedBorders(request);
-    int outerW = w + frame.left + frame.right, outerH = h + frame.top + frame.bottom;
-    if ((!request.borderless && !request.fullScreen && outerW < kMinimumTrackingWidth) || w > kMaximumDisplaySize ||
-        h > kMaximumDisplaySize) {
+    // Any size from 1x1 opens, framed or not (the frame is the window
+    // manager's); only what window systems cannot show is refused, naming
+    // the size asked for.
+    if (w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
         char text[64];
-        std::snprintf(text, sizeof text, "%dx%d", outerW, outerH);
+        std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);
         return kErrDisplaySize;  // "Unable to change display size to %s !"
     }
+    // Positions are those of the window the user sees, scaled or not.
+    const int scale = b->WindowScale();
+    Borders frame = b->ExpectedBorders(request);
+    int64_t outerW = int64_t{w} * scale + frame.left + frame.right;
+    int64_t outerH = int64_t{h} * scale + frame.top + frame.bottom;
     int dx = s ? s->displayX : kPosCenter, dy = s ? s->displayY : kPosCenter;
-    int x = ResolveX(dx, w, screen.width), y = ResolveY(dy, h, screen.height);
+    int x = ResolveX(dx, static_cast<int32_t>(outerW), screen.width);
+    int y = ResolveY(dy, static_cast<int32_t>(outerH), screen.height);
     if (s) {
         // Stored resolved, as the window's position.
         Display.settings->displayX = x;
         Display.settings->displayY = y;
     }
-    request.x = x;
-    request.y = y;
+    request.x = x + frame.left;
+    request.y = y + frame.top;
     if (mask) {
         request.shape = ShapeFromMask(*mask, w, h);
         Display.shaped = true;
@@ -89,15 +109,16 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     Geometry.clientHeight = h;
     Geometry.minimised = 0;
     UpdateGeometry();
-    // The position applies to the outer window, which is known now.
-    if (Geometry.borderWidth || Geometry.borderHeight) {
-        x = ResolveX(dx, Geometry.outerWidth, screen.width);
-        y = ResolveY(dy, Geometry.outerHeight, screen.height);
+    // The position applies to the outer window, whose frame is known now
+    // (a window system may decide it only when the window opens).
+    if (Geometry.borderWidth != frame.left + frame.right || Geometry.borderHeight != frame.top + frame.bottom) {
+        x = ResolveX(dx, static_cast<int32_t>(OnScreenOuterWidth(w)), screen.width);
+        y = ResolveY(dy, static_cast<int32_t>(OnScreenOuterHeight(h)), screen.height);
         if (s) {
             Display.settings->displayX = x;
             Display.settings->displayY = y;
         }
-        b->SetClientPosition(x + Geometry.clientOffsetX, y + Geometry.clientOffsetY);
+        PlaceOuterWindow(x, y);
         UpdateGeometry();
     }
     ResetFrameTime();

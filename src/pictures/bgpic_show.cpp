@@ -52,9 +52,7 @@ ErrorCode ShowBGPic(int32_t id) {
     if (!pic) return NotFoundError(kErrBGPicNotFound, id);
     if (!DisplayIsOpen() || !pic->bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     if (pic->mask && Geometry.minimised) return kErrDisplayMinimized;  // "This function cannot be used with a minimized display!"
-    const bool tooNarrow =
-        !Display.borderless && !Display.fullScreen && pic->width + Geometry.borderWidth < kMinimumTrackingWidth;
-    if (tooNarrow || pic->width > kMaximumDisplaySize || pic->height > kMaximumDisplaySize) {
+    if (pic->width > kMaximumDisplaySize || pic->height > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", pic->width, pic->height);
         SetErrorArgText(text);

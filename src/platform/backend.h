@@ -134,6 +134,9 @@ public:
         (void)request;
         return Borders{};
     }
+    // Screen pixels per display pixel of a window (not full screen): what a
+    // window of the display's size measures on the screen.
+    virtual int WindowScale() const { return 1; }
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Minimise() = 0;
     virtual void Restore() = 0;

@@ -47,6 +47,7 @@ public:
     void GetClientPosition(int* x, int* y) override;
     void SetClientSize(int width, int height) override;
     Borders GetBorders() override;
+    int WindowScale() const override { return scale_; }
     void SetTitle(const std::string& title) override;
     void Minimise() override;
     void Restore() override;

@@ -4,8 +4,22 @@
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "platform/x11_window_tree.h"
 
 namespace kal {
+
+namespace {
+
+// SDL's X11 box places itself over its owner from the owner's position
+// relative to its parent window, and then adds the owner's position on the
+// screen once more: right inside a window manager's frame (a small offset),
+// but twice the position for a window straight on the root (no window
+// manager), which pushes the box off the screen. There the box goes
+// without an owner, centred on the screen like every box shown after the
+// display has closed.
+SDL_Window* BoxOwner(SDL_Window* parent) { return IsX11ChildOfRoot(parent) ? nullptr : parent; }
+
+}  // namespace
 
 int ShowSdlMessageBox(const MessageBoxSpec& request, SDL_Window* parent) {
     int n = static_cast<int>(request.buttons.size());
@@ -27,7 +41,7 @@ int ShowSdlMessageBox(const MessageBoxSpec& request, SDL_Window* parent) {
              : request.icon >= 1 && request.icon <= 4 ? SDL_MESSAGEBOX_INFORMATION : 0;
     SDL_MessageBoxData data{};
     data.flags = flags;
-    data.window = parent;
+    data.window = BoxOwner(parent);
     data.title = title.c_str();
     data.message = text.c_str();
     data.numbuttons = n;

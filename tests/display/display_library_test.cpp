@@ -69,13 +69,39 @@ TEST_F(DisplayCommands, ChangeDisplaySizeErrors) {
     } cases[] = {
         {kKeepAspectRatio, kKeepAspectRatio, kErrWrongUsage},
         {0, 100, kErrSizeNotPositive},
-        {20000, 100, kErrDisplaySize},  // more than a window system shows
-        {60, 100, kErrDisplaySize},     // a framed window that narrow
+        {100, 20000, kErrDisplaySize},  // more than a window system shows
+        {20000, 100, kErrDisplaySize},  // the size asked for is named
     };
     for (const Case& c : cases)
         EXPECT_EQ(AsScript([&](ScriptState* s) { return ChangeDisplaySize(s, c.w, c.h, 0); }), c.code) << c.w;
-    EXPECT_STREQ(Errors.argText, "60x100");
+    EXPECT_STREQ(Errors.argText, "20000x100");
     EXPECT_EQ(backend->Take().width, 200);  // nothing changed
+}
+
+TEST_F(DisplayCommands, HugeSizesAndPositionsAreRefusedOrSaturatedWithoutOverflow) {
+    // The kept side of a 200x100 display: twice the height, far beyond any
+    // int, is refused by its size, not by a conversion gone wrong.
+    SetErrorArgText("");
+    EXPECT_EQ(AsScript([](ScriptState* s) { return ChangeDisplaySize(s, kKeepAspectRatio, 2147483647, 0); }),
+              kErrDisplaySize);
+    EXPECT_STREQ(Errors.argText, "4294967294x2147483647");
+    EXPECT_EQ(AsScript([](ScriptState* s) { return ChangeDisplaySize(s, 2147483647, 10, 0); }), kErrDisplaySize);
+    EXPECT_STREQ(Errors.argText, "2147483647x10");
+    // A position beyond every screen puts the window off the screen.
+    ASSERT_EQ(AsScript([](ScriptState*) { return MoveDisplay(2147483647, -2147483647 - 1); }), kOk);
+    HeadlessBackend::Snapshot shot = backend->Take();
+    const Borders f = HeadlessBackend::kFrame;
+    EXPECT_EQ(shot.clientX, 32767 + f.left);
+    EXPECT_EQ(shot.clientY, -32767 + f.top);
+    EXPECT_EQ(shot.request.width, 200);
+}
+
+TEST_F(DisplayCommands, ChangeDisplaySizeMakesAFramedWindowAnySizeFromOnePixel) {
+    for (int w : {1, 60, 119}) {
+        ASSERT_EQ(AsScript([&](ScriptState* s) { return ChangeDisplaySize(s, w, 1, 0); }), kOk) << w;
+        EXPECT_EQ(backend->Take().width, w);
+        EXPECT_EQ(DisplayAttribute(10), w);
+    }
 }
 
 TEST_F(DisplayCommands, MinimisedDisplayRefusesSizeAndMove) {

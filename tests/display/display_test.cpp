@@ -169,17 +169,20 @@ TEST_F(Display_, TransparentColourShapesTheWindow) {
     EXPECT_EQ(shot.surface[2 * 16 + 4], 0x00FF00u);
 }
 
-TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
-    // The pretended frame adds 8 to the width and 28 to the height.
+TEST_F(Display_, FramedWindowsOfAnySizeOpenAndOnlyTooLargeOnesFailNamingTheSizeAsked) {
+    // The pretended frame adds 8 to the width and 28 to the height; the
+    // error names the display's own size.
     struct Case {
         int width, height, borderless;
         ErrorCode code;
         const char* text;
     } cases[] = {
-        {50, 40, 0, kErrDisplaySize, "58x68"},
-        {kMinimumTrackingWidth - 9, 10, 0, kErrDisplaySize, "119x38"},
-        {kMinimumTrackingWidth - 8, 10, 0, kOk, ""},
+        {1, 1, 0, kOk, ""},
+        {64, 64, 0, kOk, ""},
+        {111, 10, 0, kOk, ""},
         {50, 40, 1, kOk, ""},
+        {kMaximumDisplaySize + 1, 64, 0, kErrDisplaySize, "16385x64"},
+        {64, kMaximumDisplaySize + 1, 1, kErrDisplaySize, "64x16385"},
     };
     for (const Case& c : cases) {
         ResetPlatformState();
@@ -189,6 +192,11 @@ TEST_F(Display_, FramedWindowNarrowerThanItsFrameFailsNamingTheOuterSize) {
         state->borderless = c.borderless;
         EXPECT_EQ(OpenDisplay(L, state.get()), c.code) << c.width;
         EXPECT_STREQ(Errors.argText, c.text) << c.width;
+        if (c.code == kOk) {
+            HeadlessBackend::Snapshot shot = backend->Take();
+            EXPECT_EQ(shot.width, c.width);
+            EXPECT_EQ(shot.height, c.height);
+        }
         CloseDisplay();
         FreeAllBGPics();
     }

@@ -54,22 +54,29 @@ TEST_F(BGPics, CreateErrors) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.code) << c.script;
 }
 
-// The picture files are small; a framed window would refuse them (kErrDisplaySize).
+// Without a frame the window is exactly the picture shown.
 class BorderlessBGPics : public PictureTest {
 protected:
     BorderlessBGPics() { borderless = true; }
 };
 
 TEST_F(BGPics, ADisplayThatCannotTakeThePictureSizeRefusesIt) {
-    // A framed window is at least 112 pixels wide; no window is larger
-    // than 16384 pixels either way.
-    for (const char* size : {"50, 50", "20000, 10", "200, 16385"}) {
+    // No window is larger than 16384 pixels either way.
+    for (const char* size : {"20000, 10", "200, 16385"}) {
         EXPECT_EQ(Run(std::string("CreateBGPic(2, ") + size + ")\nDisplayBGPic(2)"), kErrDisplaySize) << size;
         std::string text = size;
         text.replace(text.find(", "), 2, "x");
         EXPECT_EQ(std::string(Errors.argText), text);
         EXPECT_EQ(Frame().width, displayWidth) << size;
         EXPECT_EQ(Display.displayedBGPic, 1) << size;
+    }
+}
+
+TEST_F(BGPics, SmallPicturesShowInAFramedWindow) {
+    for (const char* size : {"1, 1", "50, 50", "119, 10"}) {
+        EXPECT_EQ(Run(std::string("CreateBGPic(2, ") + size + ")\nDisplayBGPic(2)"), kOk) << size;
+        EXPECT_EQ(Display.displayedBGPic, 2) << size;
+        EXPECT_EQ(Run("DisplayBGPic(1)\nFreeBGPic(2)"), kOk);
     }
 }
 

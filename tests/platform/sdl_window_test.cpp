@@ -10,12 +10,14 @@
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "display/display.h"
+#include "display/display_library.h"
 #include "display/script_thread.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/requesters.h"
 #include "platform/sdl_backend.h"
 #include "platform/timing.h"
+#include "runtime/error_state.h"
 #include "runtime/release_stages.h"
 #include "runtime/player_state.h"
 #include "vm/api.h"
@@ -238,6 +240,112 @@ TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
     user.join();
     EXPECT_TRUE(answered);
     EXPECT_EQ(result, 2);  // Stay, the second from the left
+}
+
+// Where the system requester lands over a display window that is not at
+// the screen's corner: on the screen, centred like a box shown without a
+// display, never at twice the window's position.
+TEST_F(SdlWindow, SystemRequesterStaysOnTheScreenWhereverTheWindowIs) {
+    struct Case {
+        int x, y;
+    } cases[] = {{300, 200}, {kPosCenter, kPosCenter}};
+    for (const Case& c : cases) {
+        state->displayWidth = 200;
+        state->displayHeight = 120;
+        state->displayX = c.x;
+        state->displayY = c.y;
+        ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+        std::atomic<bool> found{false};
+        std::atomic<int> bx{-1}, by{-1}, bw{0}, bh{0};
+        std::thread user([&] {
+            unsigned long box = xvfb->FindWindow("Where", 10000);
+            if (!box) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            int x, y, w, h;
+            found = xvfb->WindowRect(box, &x, &y, &w, &h);
+            bx = x, by = y, bw = w, bh = h;
+            if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
+                xvfb->Screenshot(std::string(dir) + "/requester-" + std::to_string(c.x) + ".png");
+            xvfb->XDoTool("windowfocus " + std::to_string(box));
+            xvfb->XDoTool("key Return");
+        });
+        RunScriptWith(L, [&](ScriptState*) {
+            SystemRequester("Where", "Over the window?", "Yes|No", 4, 1, 4);
+            return kOk;
+        });
+        user.join();
+        CloseDisplay();
+        FreeAllBGPics();
+        ASSERT_TRUE(found) << c.x;
+        EXPECT_GE(bx, 0) << c.x;
+        EXPECT_GE(by, 0) << c.x;
+        EXPECT_LE(bx + bw, 1024) << c.x << ": the box runs off the screen at " << bx;
+        EXPECT_LE(by + bh, 768) << c.x;
+        EXPECT_NEAR(bx + bw / 2, 512, 2) << c.x;
+    }
+}
+
+TEST_F(SdlWindow, ScaledWindowIsCentredAsTheUserSeesIt) {
+    setenv("KALIMBRA_SCALE", "3", 1);
+    SetBackend(new SdlBackend());
+    ASSERT_EQ(InitPlatform(), kOk);
+    ASSERT_EQ(AllocateEventQueue(), kOk);
+    unsetenv("KALIMBRA_SCALE");
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);  // 320x200, three times: 960x600
+    int x = -1, y = -1, w = 0, h = 0;
+    unsigned long window = xvfb->FindWindow("KalimbraPlayer", 10000);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(xvfb->WindowRect(window, &x, &y, &w, &h));
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(x, (1024 - 960) / 2);
+    EXPECT_EQ(y, (768 - 600) / 2);
+    // Centred again after a size change, still as the user sees it.
+    std::atomic<ErrorCode> resized{-1};
+    RunScriptWith(L, [&](ScriptState* s) {
+        resized = ResizeDisplay(s, 100, 50, true, 0);
+        return kOk;
+    });
+    ASSERT_EQ(resized, kOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(xvfb->WindowRect(window, &x, &y, &w, &h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(x, (1024 - 300) / 2);
+    EXPECT_EQ(y, (768 - 150) / 2);
+}
+
+// Framed displays of any size open: the frame is the window manager's.
+TEST_F(SdlWindow, SmallFramedDisplaysOpenAndResize) {
+    struct Case {
+        const char* scale;
+        int width, height;
+    } cases[] = {{"1", 1, 1}, {"4", 64, 64}, {"1", 115, 40}};
+    for (const Case& c : cases) {
+        setenv("KALIMBRA_SCALE", c.scale, 1);
+        SetBackend(new SdlBackend());
+        ASSERT_EQ(InitPlatform(), kOk);
+        ASSERT_EQ(AllocateEventQueue(), kOk);
+        unsetenv("KALIMBRA_SCALE");
+        state->displayWidth = c.width;
+        state->displayHeight = c.height;
+        ASSERT_EQ(OpenDisplay(L, state.get()), kOk) << c.width << " " << Errors.argText;
+        int scale = std::atoi(c.scale), x, y, w = 0, h = 0;
+        unsigned long window = xvfb->FindWindow("KalimbraPlayer", 10000);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(xvfb->WindowRect(window, &x, &y, &w, &h));
+        EXPECT_EQ(w, c.width * scale);
+        EXPECT_EQ(h, c.height * scale);
+        std::atomic<ErrorCode> resized{-1};
+        RunScriptWith(L, [&](ScriptState* s) {
+            resized = ChangeDisplaySize(s, 112 + c.width % 8, 30, 0);
+            return kOk;
+        });
+        EXPECT_EQ(resized, kOk) << c.width;
+        EXPECT_EQ(DisplayAttribute(10), 112 + c.width % 8);
+        RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
+        ShutdownPlatform();
+    }
 }
 
 }  // namespace

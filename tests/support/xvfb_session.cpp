@@ -131,6 +131,24 @@ unsigned long XvfbSession::FindWindow(const std::string& title, int timeoutMs) {
     return found;
 }
 
+bool XvfbSession::WindowRect(unsigned long window, int* x, int* y, int* width, int* height) {
+    ::Display* d = XOpenDisplay(display_.c_str());
+    if (!d) return false;
+    g_previousErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
+    XWindowAttributes a;
+    Window child = 0;
+    bool ok = XGetWindowAttributes(d, window, &a) &&
+              XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, x, y, &child);
+    if (ok) {
+        *width = a.width;
+        *height = a.height;
+    }
+    XSync(d, False);
+    XSetErrorHandler(g_previousErrorHandler);
+    XCloseDisplay(d);
+    return ok;
+}
+
 uint32_t XvfbSession::ScreenPixel(int x, int y) {
     ::Display* d = XOpenDisplay(display_.c_str());
     if (!d) return 0xFFFFFFFF;

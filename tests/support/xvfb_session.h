@@ -21,6 +21,9 @@ public:
     // The id of the first mapped window with that title, 0 when none
     // appears within timeoutMs.
     unsigned long FindWindow(const std::string& title, int timeoutMs);
+    // The window's position on the screen and its size; false when it
+    // cannot be read.
+    bool WindowRect(unsigned long window, int* x, int* y, int* width, int* height);
     // The colour 0xRRGGBB of the screen at (x, y).
     uint32_t ScreenPixel(int x, int y);
     // Asks the window to close, as its close button does.
