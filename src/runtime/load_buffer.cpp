@@ -14,6 +14,7 @@ LoadedBuffer Failure(LoadError error, const std::string& path, const std::string
     LoadedBuffer b;
     b.error = error;
     b.message = "cannot read " + path + ": " + reason;
+    b.reason = reason;
     return b;
 }
 

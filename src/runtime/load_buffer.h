@@ -21,6 +21,7 @@ struct LoadedBuffer {
     std::vector<uint8_t> bytes;
     LoadError error = LoadError::None;
     std::string message;  // "cannot read <path>: <reason>" on failure
+    std::string reason;   // the reason alone ("not a plain file", ...)
 
     bool ok() const { return error == LoadError::None; }
     std::string Text() const { return std::string(bytes.begin(), bytes.end()); }

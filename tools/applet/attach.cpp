@@ -1,8 +1,14 @@
 #include "applet/attach.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -26,9 +32,50 @@ int64_t FindMarker(const std::vector<uint8_t>& program) {
     return found;
 }
 
+namespace {
+
+// The player without its symbols and debug information, which a
+// stand-alone copy does not need (they are most of the file): strip
+// writes the smaller copy to a temporary file, read back here. Without
+// strip, or where it fails, the player is taken as it is.
+LoadedBuffer StrippedPlayer(const std::string& playerPath) {
+    LoadedBuffer player = LoadBuffer(playerPath);
+    if (!player.ok()) return player;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalimbra-strip-XXXXXX";
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    int fd = mkstemp(path.data());
+    if (fd < 0) return player;
+    close(fd);
+    std::string out = path.data();
+    const char* argv[] = {"strip", "--strip-all", "-o", out.c_str(), playerPath.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "strip", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        LoadedBuffer small = LoadBuffer(out);
+        if (small.ok() && FindMarker(small.bytes) >= 0) {
+            player = std::move(small);
+        }
+    }
+    unlink(out.c_str());
+    return player;
+}
+
+}  // namespace
+
 std::string AttachApplet(const std::string& playerPath, const std::vector<uint8_t>& applet,
                          const std::string& outPath) {
-    LoadedBuffer player = LoadBuffer(playerPath);
+    LoadedBuffer player = StrippedPlayer(playerPath);
     if (!player.ok()) return player.message;
     std::vector<uint8_t>& program = player.bytes;
     int64_t marker = FindMarker(program);

@@ -13,7 +13,9 @@ namespace kal::applet {
 int64_t FindMarker(const std::vector<uint8_t>& program);
 
 // Writes program + applet to outPath (executable), the marker patched with
-// the applet's offset. Returns an empty string on success, else the reason.
+// the applet's offset; the program is the player without its symbols and
+// debug information (through binutils' strip, where it is installed).
+// Returns an empty string on success, else the reason.
 std::string AttachApplet(const std::string& playerPath, const std::vector<uint8_t>& applet,
                          const std::string& outPath);
 

@@ -90,6 +90,7 @@ BuildResult WriteApplet(compiler::CompileResult compiled, const FileReader& file
                 compiler::CompileError e;
                 e.code = kErrCannotOpen;
                 e.message = compiler::FormatMessage(kErrCannotOpen, d.path);
+                if (!files) e.culprit = LoadBuffer(d.path).reason;
                 compiler::SourceMap::Position pos = c.sourceMap.Resolve(static_cast<int>(d.record.line));
                 e.file = pos.file;
                 e.line = pos.line;

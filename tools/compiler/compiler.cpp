@@ -21,9 +21,11 @@ CompileResult Compile(const std::string& path, const CompileOptions& options) {
         CompileError e;
         e.code = failure.code();
         e.message = failure.what();
+        e.culprit = failure.culprit();
         SourceMap::Position pos = tokens.Locate(failure.compiledLine());
-        e.file = pos.file;
-        e.line = pos.line;
+        // Before its first line is read the main file is the one to name.
+        e.file = pos.file.empty() ? path : pos.file;
+        e.line = pos.file.empty() ? 0 : pos.line;
         result.error = std::move(e);
     }
     return result;

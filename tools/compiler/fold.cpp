@@ -105,6 +105,11 @@ bool IsLiteral(const Expr& e) {
     return e.kind == ExprKind::Nil || e.kind == ExprKind::Number || e.kind == ExprKind::String;
 }
 
+bool IsOverlongConcat(const Expr& e) {
+    auto text = [](const ExprPtr& x) { return x && (x->kind == ExprKind::String || x->kind == ExprKind::Number); };
+    return e.kind == ExprKind::Binary && e.bin == BinOp::Concat && text(e.lhs) && text(e.rhs);
+}
+
 bool LiteralIsTrue(const Expr& e) {
     if (e.kind == ExprKind::Nil) return false;
     if (e.kind == ExprKind::Number) return e.number != 0;
@@ -120,16 +125,18 @@ ExprPtr FoldBinary(BinOp op, ExprPtr& lhs, ExprPtr& rhs) {
     }
     const Expr& b = *lhs;
     const Expr& c = *rhs;
-    if (b.kind == ExprKind::Number && c.kind == ExprKind::Number) {
+    if (b.kind == ExprKind::Number && c.kind == ExprKind::Number && op != BinOp::Concat) {
         std::optional<double> r = FoldNumbers(op, b.number, c.number);
-        if (op == BinOp::Concat) return StringNode(NumberToText(b.number) + NumberToText(c.number), line);
         return r ? NumberNode(*r, line) : nullptr;
     }
     bool bText = b.kind == ExprKind::String || b.kind == ExprKind::Number;
     bool cText = c.kind == ExprKind::String || c.kind == ExprKind::Number;
     if (op == BinOp::Concat && bText && cText) {
         auto text = [](const Expr& e) { return e.kind == ExprKind::String ? e.text : NumberToText(e.number); };
-        return StringNode(text(b) + text(c), line);
+        std::string joined = text(b);
+        const std::string tail = text(c);
+        if (joined.size() + tail.size() > kMaxFoldedString) return nullptr;
+        return StringNode(joined + tail, line);
     }
     if (b.kind == ExprKind::String && c.kind == ExprKind::String) {
         std::optional<double> r = CompareStrings(op, b.text, c.text);

@@ -10,12 +10,19 @@
 
 namespace kal::compiler {
 
+// Longest string a concatenation is folded into: longer ones are left to
+// run time (where memory is the script's business), so that a script
+// doubling a constant string cannot make the compiler's memory explode.
+inline constexpr size_t kMaxFoldedString = size_t{1} << 20;
+
 // The folded literal, or null when the operation is left to run time.
 // And/Or are folded when the left operand is a literal.
 ExprPtr FoldBinary(BinOp op, ExprPtr& lhs, ExprPtr& rhs);
 ExprPtr FoldUnary(UnOp op, ExprPtr& operand);
 
 bool IsLiteral(const Expr& e);  // Nil, Number or String
+// A concatenation of two literals that was left unfolded for its length.
+bool IsOverlongConcat(const Expr& e);
 // Falseness of a literal: nil, 0 and the empty string are false.
 bool LiteralIsTrue(const Expr& e);
 

@@ -184,7 +184,7 @@ Token Lexer::Next() {
             else result = simple(Tok::Greater, 1);
             break;
         default:
-            Fail(kErrUnexpectedSymbol);  // "Unexpected symbol!"
+            throw CompileFailure(kErrUnexpectedSymbol, compiledLine(), {}, CharacterCulprit(c));  // "Unexpected symbol!"
         }
     }
     lastEndsOperand_ = EndsOperand(result.kind);

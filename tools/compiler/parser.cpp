@@ -49,12 +49,14 @@ std::string Parser::ExpectName() {
     return name;
 }
 
-void Parser::Fail(ErrorCode code, const std::string& arg) const {
+void Parser::Fail(ErrorCode code, const std::string& arg, const std::string& culprit) const {
     // At the end of the text, the last line that holds a token is the one to name.
     int line = (tok_.kind == Tok::Eof && prevLine_ > 0) ? prevLine_ : tok_.line;
-    throw CompileFailure(code, line, arg);
+    throw CompileFailure(code, line, arg, culprit);
 }
-void Parser::FailAt(ErrorCode code, int line, const std::string& arg) const { throw CompileFailure(code, line, arg); }
+void Parser::FailAt(ErrorCode code, int line, const std::string& arg, const std::string& culprit) const {
+    throw CompileFailure(code, line, arg, culprit);
+}
 
 void Parser::EnterLevel() {
     if (++level_ > kMaxSyntaxLevels) Fail(kErrTooManySyntaxLevels);

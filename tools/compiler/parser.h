@@ -38,8 +38,11 @@ private:
     void Expect(Tok k, ErrorCode code);
     std::string ExpectName();
     bool SameLine() const { return tok_.line == prevLine_ && tok_.kind != Tok::Eof; }
-    [[noreturn]] void Fail(ErrorCode code, const std::string& arg = {}) const;
-    [[noreturn]] void FailAt(ErrorCode code, int line, const std::string& arg = {}) const;
+    // arg fills the message's placeholder; culprit names what the message
+    // is about where it does not say.
+    [[noreturn]] void Fail(ErrorCode code, const std::string& arg = {}, const std::string& culprit = {}) const;
+    [[noreturn]] void FailAt(ErrorCode code, int line, const std::string& arg = {},
+                             const std::string& culprit = {}) const;
     void EnterLevel();
     void LeaveLevel() { --level_; }
 

@@ -112,7 +112,7 @@ ExprPtr Parser::ResolveConstant(const Token& t) {
         return e;
     }
     double value = 0;
-    if (!constants_ || !constants_->Lookup(t.text, &value)) FailAt(kErrConstantNotFound, t.line);
+    if (!constants_ || !constants_->Lookup(t.text, &value)) FailAt(kErrConstantNotFound, t.line, {}, "#" + t.text);
     e = NewExpr(ExprKind::Number, t.line);
     e->number = value;
     return e;
@@ -179,7 +179,7 @@ ExprPtr Parser::ParsePrimaryExpr() {
     }
     if (Check(Tok::RParen)) Fail(kErrUnmatchedParentheses);  // "Unmatched parentheses!"
     if (tok_.kind >= Tok::And && tok_.kind <= Tok::EndSwitch) Fail(kErrKeywordNotAllowed);
-    Fail(kErrUnexpectedSymbol);  // "Unexpected symbol!"
+    Fail(kErrUnexpectedSymbol, {}, TokenCulprit(tok_));  // "Unexpected symbol!"
 }
 
 ExprPtr Parser::ParseSuffixedExpr() {

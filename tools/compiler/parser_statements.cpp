@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compiler/diagnostics.h"
+#include "compiler/fold.h"
 #include "compiler/parser.h"
 
 namespace kal::compiler {
@@ -168,6 +169,8 @@ void Parser::ParseConst(int line) {
     Advance();
     Expect(Tok::Assign, kErrEqualSignExpected);
     ExprPtr v = ParseExpr();
+    if (IsOverlongConcat(*v))
+        FailAt(kErrInternalLimit, line, {}, "a constant string longer than " + std::to_string(kMaxFoldedString) + " bytes");
     if (v->kind != ExprKind::Number && v->kind != ExprKind::String) FailAt(kErrValueExpected, line);
     userConstants_[name] = {v->kind, v->number, v->text};
 }

@@ -34,5 +34,10 @@ struct Token {
 
 // Spelling of a token kind for "\"%s\" expected!" messages.
 const char* TokenSpelling(Tok kind);
+// How an error message names a token it stumbled on: at "x", at the end
+// of the text.
+std::string TokenCulprit(const Token& token);
+// The same for a character the lexer cannot read: at "`", at byte 0x07.
+std::string CharacterCulprit(int c);
 
 }  // namespace kal::compiler

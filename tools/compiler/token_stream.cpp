@@ -18,9 +18,15 @@ struct TokenStream::Frame {
 };
 
 std::optional<std::string> ReadSourceFile(const std::string& path) {
-    LoadedBuffer file = LoadBuffer(path);
+    LoadedBuffer file = LoadBuffer(path, kMaxSourceFileSize);
     if (!file.ok()) return std::nullopt;
     return file.Text();
+}
+
+std::string SourceReadProblem(const std::string& path) {
+    // Only run after a failed read: what fails here fails at once (the
+    // open, the kind of file or its size), before anything is read.
+    return LoadBuffer(path, kMaxSourceFileSize).reason;
 }
 
 std::string RelativeTo(const std::string& from, const std::string& name) {
@@ -40,7 +46,7 @@ void TokenStream::Push(const std::string& path, int compiledBase, int includeLin
     if (frames_.size() > kMaxIncludeDepth) throw CompileFailure(kErrTooManySyntaxLevels, includeLine);  // "Too many syntax levels!"
     if (++includes_ > kMaxIncludes) throw CompileFailure(kErrInternalLimit, includeLine);          // "Internal limit encountered!"
     std::optional<std::string> text = reader_(path);
-    if (!text) throw CompileFailure(kErrCannotOpen, includeLine, path);
+    if (!text) throw CompileFailure(kErrCannotOpen, includeLine, path, SourceReadProblem(path));
     // The expanded text has the lines of every file read.
     expandedLines_ += static_cast<long>(std::count(text->begin(), text->end(), '\n')) + 1;
     if (expandedLines_ > kMaxCompiledLines) throw CompileFailure(kErrTooManyLines, includeLine);  // "Too many lines in a chunk!"

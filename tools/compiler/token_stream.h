@@ -17,8 +17,14 @@ namespace kal::compiler {
 // Reads a source file; nullopt when it cannot be read.
 using SourceReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-// Reads from disk.
+// Largest source file the compiler reads.
+inline constexpr size_t kMaxSourceFileSize = size_t{64} << 20;
+
+// Reads from disk: plain files of at most kMaxSourceFileSize bytes.
 std::optional<std::string> ReadSourceFile(const std::string& path);
+// Why the disk cannot give the file (not there, not a plain file, too
+// large, ...); "" when it can (a reader of the caller's own refused it).
+std::string SourceReadProblem(const std::string& path);
 
 // path of `name` as seen from the directory of `from` (absolute names stay).
 std::string RelativeTo(const std::string& from, const std::string& name);

@@ -30,6 +30,13 @@ bool ParseCommonArgs(const Args& args, bool stopAtFirstPositional, ParsedArgs* o
     return true;
 }
 
+std::string OneArgumentProblem(const std::string& command, const std::string& what,
+                               const std::vector<std::string>& positional) {
+    if (positional.size() == 1) return "";
+    if (positional.empty()) return command + " needs a " + what;
+    return command + " takes one " + what + ", " + std::to_string(positional.size()) + " were given";
+}
+
 std::string DefaultPlayerPath() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -2,9 +2,12 @@
 #include <fstream>
 #include <iostream>
 
+#include <cstring>
+
 #include "asm/assembler.h"
 #include "asm/disassembler.h"
 #include "builder/builder.h"
+#include "format/bytecode_format.h"
 #include "frontend/frontend.h"
 #include "runtime/load_buffer.h"
 
@@ -23,9 +26,8 @@ const char* kDisasmHelp =
     "program with an appended applet: its script is shown. The text goes to\n"
     "standard output unless -o names a file.\n";
 
-int Parse(const Args& args, const char* help, ParsedArgs* parsed) {
-    std::string problem;
-    if (!ParseCommonArgs(args, false, parsed, &problem)) {
+int Parse(const Args& args, const char* command, const char* what, const char* help, ParsedArgs* parsed) {
+    if (std::string problem; !ParseCommonArgs(args, false, parsed, &problem)) {
         std::cerr << "kalimbra: " << problem << "\n" << help;
         return 2;
     }
@@ -33,8 +35,10 @@ int Parse(const Args& args, const char* help, ParsedArgs* parsed) {
         std::cout << help;
         return 0;
     }
-    if (parsed->positional.size() != 1 || !parsed->player.empty()) {
-        std::cerr << help;
+    std::string problem = !parsed->player.empty() ? std::string(command) + " takes no --player"
+                                                  : OneArgumentProblem(command, what, parsed->positional);
+    if (!problem.empty()) {
+        std::cerr << "kalimbra: " << problem << "\n" << help;
         return 2;
     }
     return -1;
@@ -44,7 +48,7 @@ int Parse(const Args& args, const char* help, ParsedArgs* parsed) {
 
 int AsmCommand(const Args& args) {
     ParsedArgs parsed;
-    if (int status = Parse(args, kAsmHelp, &parsed); status >= 0) return status;
+    if (int status = Parse(args, "asm", "SOURCE", kAsmHelp, &parsed); status >= 0) return status;
     const std::string& input = parsed.positional[0];
     LoadedBuffer text = LoadBuffer(input);
     if (!text.ok()) return ReportFailure("kalimbra: " + text.message);
@@ -65,13 +69,17 @@ int AsmCommand(const Args& args) {
 
 int DisasmCommand(const Args& args) {
     ParsedArgs parsed;
-    if (int status = Parse(args, kDisasmHelp, &parsed); status >= 0) return status;
+    if (int status = Parse(args, "disasm", "FILE", kDisasmHelp, &parsed); status >= 0) return status;
     const std::string& input = parsed.positional[0];
     LoadedBuffer inputFile = LoadBuffer(input);
     if (!inputFile.ok()) return ReportFailure("kalimbra: " + inputFile.message);
     const std::vector<uint8_t>& bytes = inputFile.bytes;
     size_t offset = 0, length = bytes.size();
     bool applet = assembly::FindAppletScript(bytes.data(), bytes.size(), &offset, &length);
+    // Damaged bytecode is shown as far as it goes; anything else is refused.
+    if (!applet && (bytes.size() < sizeof bytecode::kSignature ||
+                    std::memcmp(bytes.data(), bytecode::kSignature, sizeof bytecode::kSignature) != 0))
+        return ReportFailure("kalimbra: " + input + " is neither an applet nor bytecode");
     std::string text = assembly::Disassemble(bytes.data() + offset, length);
     if (applet) text = "; script of the applet in " + input + "\n" + text;
     if (parsed.output.empty()) {

@@ -34,8 +34,8 @@ int AttachCommand(const Args& args) {
         std::cout << kAttachHelp;
         return 0;
     }
-    if (parsed.positional.size() != 1) {
-        std::cerr << kAttachHelp;
+    if (std::string problem = OneArgumentProblem("attach", "SCRIPT or APPLET", parsed.positional); !problem.empty()) {
+        std::cerr << "kalimbra: " << problem << "\n" << kAttachHelp;
         return 2;
     }
     const std::string& input = parsed.positional[0];

@@ -34,7 +34,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return static_cast<bool>(out);
 }
 
-int ParseOrHelp(const Args& args, const char* help, ParsedArgs* parsed) {
+int ParseOrHelp(const Args& args, const char* command, const char* help, ParsedArgs* parsed) {
     std::string problem;
     if (!ParseCommonArgs(args, false, parsed, &problem)) {
         std::cerr << "kalimbra: " << problem << "\n" << help;
@@ -44,8 +44,8 @@ int ParseOrHelp(const Args& args, const char* help, ParsedArgs* parsed) {
         std::cout << help;
         return 0;
     }
-    if (parsed->positional.size() != 1) {
-        std::cerr << help;
+    if (std::string problem = OneArgumentProblem(command, "SCRIPT", parsed->positional); !problem.empty()) {
+        std::cerr << "kalimbra: " << problem << "\n" << help;
         return 2;
     }
     return -1;
@@ -55,7 +55,7 @@ int ParseOrHelp(const Args& args, const char* help, ParsedArgs* parsed) {
 
 int BuildCommand(const Args& args) {
     ParsedArgs parsed;
-    if (int status = ParseOrHelp(args, kBuildHelp, &parsed); status >= 0) return status;
+    if (int status = ParseOrHelp(args, "build", kBuildHelp, &parsed); status >= 0) return status;
     const std::string& script = parsed.positional[0];
     builder::BuildOptions options;
     options.compile.constants = &compiler::PlayerConstants();
@@ -68,7 +68,7 @@ int BuildCommand(const Args& args) {
 
 int CompileCommand(const Args& args) {
     ParsedArgs parsed;
-    if (int status = ParseOrHelp(args, kCompileHelp, &parsed); status >= 0) return status;
+    if (int status = ParseOrHelp(args, "compile", kCompileHelp, &parsed); status >= 0) return status;
     const std::string& script = parsed.positional[0];
     compiler::CompileOptions options;
     options.constants = &compiler::PlayerConstants();

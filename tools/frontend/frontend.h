@@ -27,6 +27,11 @@ struct ParsedArgs {
 };
 bool ParseCommonArgs(const Args& args, bool stopAtFirstPositional, ParsedArgs* out, std::string* problem);
 
+// Why the positional arguments do not fit a command taking exactly one
+// (what names it: "SCRIPT", "FILE"); "" when they do.
+std::string OneArgumentProblem(const std::string& command, const std::string& what,
+                               const std::vector<std::string>& positional);
+
 // The player executable next to the running kalimbra program.
 std::string DefaultPlayerPath();
 

@@ -1,6 +1,8 @@
 // kalimbra: the toolchain's command-line front end.
+#include <exception>
 #include <iostream>
 #include <map>
+#include <new>
 
 #include "frontend/frontend.h"
 
@@ -45,5 +47,17 @@ int main(int argc, char** argv) {
         std::cerr << "kalimbra: unknown command " << name << "\n" << kUsage;
         return 2;
     }
-    return it->second(Args(argv + 2, argv + argc));
+    // The commands report their own failures; whatever still escapes (an
+    // allocation that failed, a library's exception) ends here, said
+    // plainly, with the failure status.
+    try {
+        return it->second(Args(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kalimbra: " << name << ": out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "kalimbra: " << name << ": " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "kalimbra: " << name << ": failed\n";
+    }
+    return 1;
 }

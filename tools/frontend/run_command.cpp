@@ -67,10 +67,13 @@ std::string BaseName(const std::string& path) {
 // Writes the applet to a new file next to the script; its path, or "" with
 // the reason in *why.
 std::string WriteTemporaryApplet(const std::string& script, const std::vector<uint8_t>& bytes, std::string* why) {
-    std::string name = FolderOf(script) + "." + BaseName(script) + "-run-XXXXXX.kla";
+    // Hidden, and ending in the name "kalimbra build" gives the applet, so
+    // that what the player and the script say of it reads the same.
+    const std::string suffix = "." + BaseName(script) + ".kla";
+    std::string name = FolderOf(script) + ".XXXXXX" + suffix;
     std::vector<char> path(name.begin(), name.end());
     path.push_back('\0');
-    int fd = mkostemps(path.data(), 4, O_CLOEXEC);
+    int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) {
         *why = "cannot write an applet next to " + script + ": " + std::strerror(errno);
         return "";

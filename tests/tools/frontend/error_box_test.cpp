@@ -15,8 +15,8 @@ struct FailingScript {
     const char* name;
     std::map<std::string, std::string> files;  // main.kls and what it includes
     const char* box;
-    // Built into main.kla and played from there (kalimbra run links every
-    // file, also those left on disk).
+    // Built into main.kla with kalimbra build and played by the player
+    // (the others with kalimbra run, which does the same in one step).
     bool built = false;
 };
 
@@ -35,7 +35,7 @@ TEST_P(ErrorBox, NamesFileLineAndFunction) {
     } else {
         r = RunProcess({BinPath("kalimbra"), "run", "main.kls", "-QUIET"}, o);
     }
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
     EXPECT_EQ(r.err, std::string(GetParam().box) + "\n");
 }
 

@@ -1,6 +1,8 @@
 // The kalimbra executable as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "applet/attach.h"
@@ -67,7 +69,7 @@ TEST(Frontend, RunPlaysTheScriptAndErrorsNameTheSourceLine) {
     dir.Write("lib.kls", "Function divide(a, b)\n  Return a / b\nEndFunction\n");
     dir.Write("main.kls", "x = 1\n@INCLUDE \"lib.kls\"\n\ny = divide(1, 0)\n");
     ProcessResult r = Kalimbra({"run", "main.kls", "-QUIET"}, dir.path());
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "Division by zero!\nFile: lib.kls (current line: 2 - In function: divide)\n");
 
     // Started on a path from elsewhere, the box still names the files as
@@ -96,7 +98,7 @@ TEST(Frontend, ConstantsAreThePlayersOwn) {
     dir.Write("bad.kls", "x = #NO_SUCH_CONSTANT\n");
     r = Kalimbra({"build", "bad.kls"}, dir.path());
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err, "bad.kls:1: error 1042: Constant not found!\n");
+    EXPECT_EQ(r.err, "bad.kls:1: error 1042: Constant not found! (#NO_SUCH_CONSTANT)\n");
 }
 
 // The examples, built by the examples target, played by the player.
@@ -138,17 +140,21 @@ TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::vector<unsigned char> program = ReadFileBytes(dir.File("app"));
     std::vector<unsigned char> player = ReadFileBytes(BinPath("kalimbra-player"));
-    ASSERT_GT(program.size(), player.size());
-    // the applet starts right after the player's bytes
-    EXPECT_EQ(std::string(program.begin() + static_cast<long>(player.size()),
-                          program.begin() + static_cast<long>(player.size()) + 4),
+    // The copy of the player carries no symbols or debug information.
+    EXPECT_LT(program.size(), player.size() / 2);
+    // The marker names the applet's offset, right after the program's bytes.
+    int64_t marker = applet::FindMarker(std::vector<uint8_t>(program.begin(), program.end()));
+    ASSERT_GE(marker, 0);
+    size_t offset = 0;
+    for (int i = 0; i < 4; ++i) offset = offset << 8 | program[static_cast<size_t>(marker) + 32 + i];
+    ASSERT_LT(offset + 4, program.size());
+    EXPECT_EQ(std::string(program.begin() + static_cast<long>(offset), program.begin() + static_cast<long>(offset) + 4),
               std::string("KLA\0", 4));
-    EXPECT_GE(applet::FindMarker(std::vector<uint8_t>(program.begin(), program.end())), 0);
     // the program runs its own applet
     ProcessOptions o;
     o.workingDir = dir.path();
     ProcessResult run = RunProcess({dir.File("app")}, o);
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "Division by zero!\nFile: app.kls (current line: 2)\n");
 }
 
@@ -164,6 +170,88 @@ TEST(Frontend, DisasmShowsTheScriptOfABuiltAppletAndAsmTakesItBack) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     ASSERT_EQ(Kalimbra({"compile", "-o", "s.klb", "s.kls"}, dir.path()).exitStatus, 0);
     EXPECT_EQ(ReadFileBytes(dir.File("again.klb")), ReadFileBytes(dir.File("s.klb")));
+}
+
+}  // namespace
+}  // namespace kal::test
+
+namespace kal::test {
+namespace {
+
+// What the toolchain says about inputs it cannot use: the file's name and
+// why, the culprit after the catalogue's code and text, and never a hang
+// or an uncaught exception.
+TEST(Frontend, MessagesNameTheFileAndTheCulprit) {
+    TempDir dir;
+    dir.Write("folder/.keep", "");
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    dir.Write("incdir.kls", "x = 1\n@INCLUDE \"folder\"\n");
+    dir.Write("inczero.kls", "@INCLUDE \"/dev/zero\"\n");
+    dir.Write("incfifo.kls", "@INCLUDE \"fifo\"\n");
+    dir.Write("linkdir.kls", "@FILE 1, \"folder\"\n");
+    dir.Write("const.kls", "x = 1\ny = #NOPE + 1\n");
+    dir.Write("token.kls", "x = 1 + `\n");
+    dir.Write("symbol.kls", "x = (1 +)\n");
+    dir.Write("closer.kls", "x = 1 +\n");
+    dir.Write("ok.kls", "x = 1\n");
+    dir.Write("picture.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line of standard error
+    } cases[] = {
+        {{"build", "nothere.kls"}, 1, "nothere.kls: error 1025: Cannot open nothere.kls ! (No such file or directory)"},
+        {{"build", "folder"}, 1, "folder: error 1025: Cannot open folder ! (not a plain file)"},
+        {{"build", "incdir.kls"}, 1, "incdir.kls:2: error 1025: Cannot open folder ! (not a plain file)"},
+        {{"build", "inczero.kls"}, 1, "inczero.kls:1: error 1025: Cannot open /dev/zero ! (not a plain file)"},
+        {{"build", "incfifo.kls"}, 1, "incfifo.kls:1: error 1025: Cannot open fifo ! (not a plain file)"},
+        {{"build", "linkdir.kls"}, 1, "linkdir.kls:1: error 1025: Cannot open folder ! (not a plain file)"},
+        {{"build", "const.kls"}, 1, "const.kls:2: error 1042: Constant not found! (#NOPE)"},
+        {{"build", "token.kls"}, 1, "token.kls:1: error 1098: Unexpected symbol! (at \"`\")"},
+        {{"build", "symbol.kls"}, 1, "symbol.kls:1: error 1185: Unmatched parentheses!"},
+        {{"compile", "nothere.kls"}, 1, "nothere.kls: error 1025: Cannot open nothere.kls ! (No such file or directory)"},
+        {{"build", "ok.kls", "other.kls"}, 2, "kalimbra: build takes one SCRIPT, 2 were given"},
+        {{"compile"}, 2, "kalimbra: compile needs a SCRIPT"},
+        {{"attach", "a.kla", "b.kla"}, 2, "kalimbra: attach takes one SCRIPT or APPLET, 2 were given"},
+        {{"disasm", "a", "b"}, 2, "kalimbra: disasm takes one FILE, 2 were given"},
+        {{"asm", "--player", "p", "x.kasm"}, 2, "kalimbra: asm takes no --player"},
+        {{"disasm", "picture.png"}, 1, "kalimbra: picture.png is neither an applet nor bytecode"},
+        {{"disasm", "folder"}, 1, "kalimbra: cannot read folder: not a plain file"},
+        {{"disasm", "/dev/zero"}, 1, "kalimbra: cannot read /dev/zero: not a plain file"},
+        {{"attach", "--player", "folder", "ok.kls"}, 1, "kalimbra: cannot read folder: not a plain file"},
+        {{"attach", "--player", "fifo", "ok.kls"}, 1, "kalimbra: cannot read fifo: not a plain file"},
+        {{"run", "folder"}, 1, "folder: error 1025: Cannot open folder ! (not a plain file)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{BinPath("kalimbra")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ProcessResult r = RunProcess(argv, {dir.path(), {}, {}, 20});
+        EXPECT_FALSE(r.timedOut) << c.err;
+        EXPECT_EQ(r.exitStatus, c.status) << c.err << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+    }
+    EXPECT_FALSE(std::ifstream(dir.File("folder.kla")).good());
+    EXPECT_FALSE(std::ifstream(dir.File("incdir.kla")).good());
+}
+
+// A constant string doubled forty times would need a terabyte: the
+// compiler stops folding at its bound and says so where a constant needs
+// the value.
+TEST(Frontend, ConstantFoldedStringsAreBounded) {
+    TempDir dir;
+    std::string script = "Const #S0 = \"ab\"\n";
+    for (int i = 1; i <= 40; ++i)
+        script += "Const #S" + std::to_string(i) + " = #S" + std::to_string(i - 1) + " .. #S" + std::to_string(i - 1) + "\n";
+    dir.Write("big.kls", script + "x = #S40\n");
+    ProcessResult r = RunProcess({BinPath("kalimbra"), "build", "big.kls"}, {dir.path(), {}, {}, 60});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, "big.kls:21: error 1066: Internal limit encountered! Contact the author... (a constant string longer than 1048576 bytes)\n");
+    // Left to run time, the same doubling is the script's own business.
+    dir.Write("run.kls", "s = \"ab\"\nFor i = 1 To 19\n  s = s .. s\nNext\nx = s .. s\nDebugPrint(StrLen(x))\n");
+    r = RunProcess({BinPath("kalimbra"), "run", "run.kls", "-QUIET"},
+                   {dir.path(), {"KALIMBRA_BACKEND=headless"}, {}, 60});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "2097152\n");
 }
 
 }  // namespace
