@@ -89,7 +89,7 @@ TEST(PlayerDisplay, ScriptErrorStillGoesToStandardError) {
                                      "  RETURN r0 1\n");
     ProcessResult r = RunProcess({BinPath("kalimbra-player"), applet},
                                  {dir.path(), {"KALIMBRA_BACKEND=headless"}, {}, 60});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("Invalid percent format in argument 1!"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("ChangeDisplaySize"), std::string::npos) << r.err;
 }
@@ -104,11 +104,11 @@ TEST(PlayerDisplay, WithoutAReachableDisplayOnlyTheDisplayFails) {
     EXPECT_EQ(bare.exitStatus, 0);
     EXPECT_EQ(bare.out + bare.err, "");
     ProcessResult missing = RunProcess({BinPath("kalimbra-player"), "nothere.kla"}, {dir.path(), noDisplay, {}, 60});
-    EXPECT_EQ(missing.exitStatus, 0);
+    EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_NE(missing.err.find("File nothere.kla does not exist!"), std::string::npos) << missing.err;
     EXPECT_EQ(missing.err.find("display"), std::string::npos) << missing.err;
     ProcessResult shown = RunProcess({BinPath("kalimbra-player"), applet}, {dir.path(), noDisplay, {}, 60});
-    EXPECT_EQ(shown.exitStatus, 0);
+    EXPECT_EQ(shown.exitStatus, 1);
     EXPECT_FALSE(shown.timedOut);
     EXPECT_NE(shown.err.find("No display is reachable"), std::string::npos) << shown.err;
     EXPECT_NE(shown.err.find("Unable to open window!"), std::string::npos) << shown.err;

@@ -109,7 +109,7 @@ pid_t PlayerOf(const BackgroundProcess& run) {
 
 // The hidden applets of kalimbra run left in a folder.
 int RunAppletsIn(const TempDir& dir) {
-    ProcessResult r = RunProcess({"/bin/sh", "-c", "find . -name '.*-run-*.kla' | wc -l"}, {dir.path(), {}, {}, 10});
+    ProcessResult r = RunProcess({"/bin/sh", "-c", "find . -name '.??????.*.kla' | wc -l"}, {dir.path(), {}, {}, 10});
     return std::atoi(r.out.c_str());
 }
 

@@ -56,7 +56,7 @@ TEST(PlayerStartup, NoArgumentsEndsAtOnceWithoutOutput) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(PlayerStartup, StartupFailuresAreReportedAndExitZero) {
+TEST(PlayerStartup, StartupFailuresAreReportedAndExitOne) {
     TempDir dir;
     dir.Write("notes.txt", std::string("just text\n"));
     dir.Write("folder/inside.txt", std::string("x"));
@@ -75,7 +75,7 @@ TEST(PlayerStartup, StartupFailuresAreReportedAndExitZero) {
     };
     for (const Case& c : cases) {
         ProcessResult r = Player(c.args, dir);
-        EXPECT_EQ(r.exitStatus, 0) << c.message;
+        EXPECT_EQ(r.exitStatus, 1) << c.message;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     }
 }
@@ -114,7 +114,7 @@ TEST(PlayerStartup, AppendedAppletRunsInPlaceOfTheCommandLineFile) {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), extra.begin(), extra.end());
         ProcessResult r = RunProcess(argv, {dir.path(), {"KALIMBRA_BACKEND=headless"}, {}, 60});
-        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(r.out, "");  // an appended applet runs quietly
         EXPECT_EQ(r.err.rfind("This applet requires at least Kalimbra 3.1!", 0), 0u) << r.err;
     }
@@ -150,7 +150,7 @@ TEST(PlayerStartup, CompileOptionIsRefusedAfterTheScriptLoaded) {
     good.Script(EmptyScript());
     WriteApplet(dir, "ok.kla", good);
     ProcessResult r = Player({"-COMPILE", "out.exe", "ok.kla"}, dir);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err.rfind("Compilation is not possible with KalimbraPlayer!\n", 0), 0u) << r.err;
     // A broken applet is reported first.
     r = Player({"-COMPILE", "out.exe", "missing.kla"}, dir);
@@ -189,7 +189,7 @@ TEST(PlayerStartup, RuntimeErrorNamesSourceFileLineAndFunction) {
 )"));
     WriteApplet(dir, "err.kla", w);
     ProcessResult r = Player({"-QUIET", "err.kla"}, dir);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "Division by zero!\nFile: maths.kls (current line: 5 - In function: divide)\n");
 }
 
@@ -260,7 +260,7 @@ TEST(PlayerStartup, AFailingDeclarationNamesItsLineAndCommand) {
     w.Script(EmptyScript());
     WriteApplet(dir, "decl.kla", w);
     ProcessResult r = Player({"decl.kla"}, dir);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "Opening script decl.kla...done\nCompiling script...done\nLoading applet decl.kla...\n");
     size_t second = r.err.find('\n');
     ASSERT_NE(second, std::string::npos) << r.err;

@@ -78,7 +78,7 @@ TEST(DosScripts, AFailingCommandStopsTheScriptWithItsMessage) {
     TempDir dir;
     dir.Write("main.kls", "x = 1\nOpenFile(1, \"missing.txt\")\nOpenFile(2, \"never.txt\", #MODE_WRITE)\n");
     ProcessResult r = Play(dir);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "Cannot read file missing.txt !\nFile: main.kls (current line: 2 - In function: OpenFile)\n");
     struct stat st;
     EXPECT_NE(stat(dir.File("never.txt").c_str(), &st), 0);

@@ -32,7 +32,7 @@ TEST(StdlibEndToEnd, ScriptReadsItsArgumentsComputesAndFailsWithItsOwnText) {
               "Error(\"Custom failure: 100%\")\n"
               "DebugPrint(\"not reached\")\n");
     ProcessResult r = Play(dir, {"-level", "3", "-fast"});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "2 level 3 fast []\n1 1 1\n3 a b C\na+b+c 2 $FF 3.141\n");
     EXPECT_EQ(r.err, "Custom failure: 100%\nFile: main.kls (current line: 9 - In function: Error)\n");
 }
@@ -57,7 +57,7 @@ TEST(StdlibEndToEnd, ErrorTrappingOffLetsTheScriptHandleCodes) {
               "ExitOnError(True)\n"
               "StopTimer(4)\n");
     ProcessResult r = Play(dir, {});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "1089 Division by zero!\n");
     EXPECT_EQ(r.err, "Could not find timer 4!\nFile: main.kls (current line: 6 - In function: StopTimer)\n");
 }

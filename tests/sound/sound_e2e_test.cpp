@@ -71,7 +71,7 @@ TEST(SoundApplets, AMissingSampleStopsTheScriptWithItsMessage) {
     TempDir dir;
     dir.Write("main.kls", "x = 1\nLoadSample(1, \"missing.wav\")\n");
     Played p = BuildAndPlay(dir);
-    EXPECT_EQ(p.run.exitStatus, 0);
+    EXPECT_EQ(p.run.exitStatus, 1);
     EXPECT_NE(p.run.err.find("Cannot read file missing.wav !"), std::string::npos) << p.run.err;
     EXPECT_NE(p.run.err.find("LoadSample"), std::string::npos) << p.run.err;
 }
