@@ -1,6 +1,7 @@
 #include "vm/calls.h"
 
 #include <cstdio>
+#include <new>
 
 #include "vm/error_naming.h"
 #include "runtime/error_state.h"
@@ -108,7 +109,13 @@ CallKind PrepareCall(ScriptState* L, Value* func, int* nativeResult) {
     if (TraceCalls && !(L->signals & kSignalAbort)) PrintTrace(L);
     CommandFn fn = static_cast<NativeClosure*>(cl)->fn;
     if (fn != L->shared->errorQueryCommand) Errors.lastCommandError = 0;
-    *nativeResult = fn(L);
+    // A command whose own containers cannot grow fails like one that
+    // returned the code: with its line and its name in the report.
+    try {
+        *nativeResult = fn(L);
+    } catch (const std::bad_alloc&) {
+        RaiseError(L, kErrOutOfMemory);
+    }
     return CallKind::Native;
 }
 

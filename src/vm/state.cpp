@@ -14,6 +14,17 @@
 
 namespace kal {
 
+namespace {
+
+// Out of memory is reported like every other error, with the line and the
+// command it arose in, once the machine runs code.
+[[noreturn]] void RaiseOutOfMemory(ScriptState* L) {
+    if (L->frames && L->frame) RaiseError(L, kErrOutOfMemory);
+    Throw(L, kErrOutOfMemory);
+}
+
+}  // namespace
+
 void* ReallocMemory(ScriptState* L, void* block, size_t oldSize, size_t newSize) {
     SharedState* g = L->shared;
     if (newSize == 0) {
@@ -23,15 +34,15 @@ void* ReallocMemory(ScriptState* L, void* block, size_t oldSize, size_t newSize)
     }
     if (newSize >= 4294967293u) {
         if (!g) return nullptr;
-        Throw(L, kErrOutOfMemory);
+        RaiseOutOfMemory(L);
     }
-    if (g && g->memoryLimit && g->bytesInUse - oldSize + newSize > g->memoryLimit) Throw(L, kErrOutOfMemory);
+    if (g && g->memoryLimit && g->bytesInUse - oldSize + newSize > g->memoryLimit) RaiseOutOfMemory(L);
     // A new block straight from malloc: realloc of null does the same work
     // by a longer way.
     void* p = block ? std::realloc(block, newSize) : std::malloc(newSize);
     if (!p) {
         if (!g) return nullptr;
-        Throw(L, kErrOutOfMemory);
+        RaiseOutOfMemory(L);
     }
     if (g) g->bytesInUse = g->bytesInUse - oldSize + newSize;
     return p;
