@@ -1,4 +1,5 @@
 // OpenDisplay and CloseDisplay.
+#include <cstring>
 #include <vector>
 
 #include "display/backfill.h"
@@ -93,13 +94,20 @@ ErrorCode MakeDisplayBackground(const DisplayPicture& pic) {
 }
 
 // The headless backend's saved frames (KALIMBRA_FRAMES_DIR) as PNG files.
+// The last one is saved as the display closes, before the error report is
+// written: the error's placeholder text, which saving a picture sets to
+// the file's name, is kept as it was.
 bool SaveFramePng(const char* path, const uint32_t* pixels, int width, int height) {
     Bitmap view;
     view.width = width;
     view.height = height;
     view.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(pixels));
     view.bytesPerRow = width * 4;
-    return SavePicture(kImgFmtPng, &view, width, height, path, nullptr, 0, nullptr) == kOk;
+    char argText[kErrorArgTextSize];
+    std::memcpy(argText, Errors.argText, sizeof argText);
+    bool saved = SavePicture(kImgFmtPng, &view, width, height, path, nullptr, 0, nullptr) == kOk;
+    std::memcpy(Errors.argText, argText, sizeof argText);
+    return saved;
 }
 
 }  // namespace

@@ -44,10 +44,12 @@ ErrorCode HeadlessBackend::Init() {
     if (const char* dir = std::getenv("KALIMBRA_FRAMES_DIR")) framesDir_ = dir;
     if (const char* all = std::getenv("KALIMBRA_SAVE_FRAMES")) saveAll_ = std::string(all) == "1";
     if (const char* path = std::getenv("KALIMBRA_EVENTS")) {
-        LoadedBuffer text = LoadBuffer(path);
+        // A plain file of reasonable size only: a device, a pipe or a
+        // folder named here is refused, not read without end or skipped.
+        LoadedBuffer text = LoadBuffer(path, kMaxEventScriptSize);
         SetErrorArgText(path);
         if (!text.ok()) {
-            std::fprintf(stderr, "Cannot read the event script %s\n", path);
+            std::fprintf(stderr, "Cannot read the event script %s: %s\n", path, text.reason.c_str());
             return kErrCannotReadFile;  // "Cannot read file %s !"
         }
         EventScript script;

@@ -27,6 +27,9 @@ namespace kal {
 using HeadlessFrameWriter = bool (*)(const char* path, const uint32_t* pixels, int width, int height);
 void SetHeadlessFrameWriter(HeadlessFrameWriter writer);
 
+// Largest event script read from KALIMBRA_EVENTS.
+inline constexpr size_t kMaxEventScriptSize = size_t{16} << 20;
+
 class HeadlessBackend : public Backend {
 public:
     // Emulated frame of a framed window.

@@ -167,3 +167,24 @@ TEST(KalimbraRun, PlaysInTheScriptsFolderWithItsRelativeNames) {
 
 }  // namespace
 }  // namespace kal::test
+
+namespace kal::test {
+namespace {
+
+// Saving the frames shown must not change what the error report says.
+TEST(ErrorReport, IsTheSameWithAndWithoutFrameCapture) {
+    TempDir dir;
+    dir.Write("main.kls", "x = 1\nNoSuchFunction(x)\n");
+    ASSERT_TRUE(Build(dir, "main.kls"));
+    ProcessResult plain = RunProcess({BinPath("kalimbra-player"), "-QUIET", "main.kla"}, {dir.path(), kHeadless, {}, 60});
+    std::vector<std::string> env = kHeadless;
+    env.push_back("KALIMBRA_FRAMES_DIR=" + dir.path());
+    ProcessResult captured = RunProcess({BinPath("kalimbra-player"), "-QUIET", "main.kla"}, {dir.path(), env, {}, 60});
+    EXPECT_EQ(plain.exitStatus, 1);
+    EXPECT_EQ(plain.err, "Function nosuchfunction() not found!\nFile: main.kls (current line: 2)\n");
+    EXPECT_EQ(captured.err, plain.err);
+    EXPECT_FALSE(ReadFileBytes(dir.File("final.png")).empty());
+}
+
+}  // namespace
+}  // namespace kal::test

@@ -8,6 +8,7 @@
 #include "imaging/picture_file.h"
 #include "display/display.h"
 #include "platform/requesters.h"
+#include "runtime/error_state.h"
 #include "runtime/memory.h"
 #include "support/temp_dir.h"
 
@@ -106,6 +107,34 @@ TEST_F(HeadlessEnvironment, BadEventScriptIsReported) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: unknown event kind \"explode\""),
               std::string::npos);
     ShutdownPlatform();
+}
+
+// Only a plain file of at most kMaxEventScriptSize bytes is an event
+// script; anything else stops the player before the applet opens, saying why.
+TEST_F(HeadlessEnvironment, EventScriptMustBeAPlainFileOfLimitedSize) {
+    TempDir dir;
+    dir.Write("folder/.keep", "");
+    std::string large = dir.Write("large.txt", std::string(kMaxEventScriptSize + 1, '#'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "not a plain file"},
+        {dir.File("folder"), "not a plain file"},
+        {large, "larger than"},
+        {dir.File("missing.txt"), "No such file"},
+    };
+    for (const Case& c : cases) {
+        setenv("KALIMBRA_EVENTS", c.path.c_str(), 1);
+        setenv("KALIMBRA_BACKEND", "headless", 1);
+        SetBackend(nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(InitPlatform(), kErrCannotReadFile) << c.path;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Cannot read the event script " + c.path + ": " + c.reason), std::string::npos) << err;
+        EXPECT_STREQ(Errors.argText, c.path.c_str());
+        ShutdownPlatform();
+    }
 }
 
 }  // namespace
