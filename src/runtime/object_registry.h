@@ -1,11 +1,18 @@
 // The numbered-object convention shared by every library: each library
 // keeps its script objects (brush 1, sample 3, ...) in its own registry, a
 // singly linked list in creation order, with its own "not found" code.
+// Beside the list an index from each number to the link that points at its
+// object makes finding, appending and unlinking constant-time, whatever the
+// number of objects; the list keeps the order of creation for iteration
+// and release.
 //
 // T must have the members `int id` and `T* next`. Lookups only look: a
 // caller that reports a miss names the number through NotFound (or
 // NotFoundError), so the placeholder is set where the error is returned.
 #pragma once
+
+#include <cstddef>
+#include <unordered_map>
 
 #include "runtime/error_codes.h"
 #include "runtime/error_state.h"
@@ -26,11 +33,10 @@ public:
 
     ErrorCode NotFoundCode() const { return notFound_; }
 
-    // Linear search from the head; null when absent.
+    // Null when absent.
     T* Find(int id) const {
-        for (T* o = head_; o; o = o->next)
-            if (o->id == id) return o;
-        return nullptr;
+        auto it = links_.find(id);
+        return it == links_.end() ? nullptr : *it->second;
     }
 
     // The kind's "not found" code, with id as its "%ld" placeholder.
@@ -40,22 +46,24 @@ public:
     void Add(T* object) {
         Release(object->id);
         object->next = nullptr;
-        T** tail = &head_;
-        while (*tail) tail = &(*tail)->next;
-        *tail = object;
+        links_[object->id] = tail_;
+        *tail_ = object;
+        tail_ = &object->next;
     }
 
     // Unlinks the object without freeing it; null when absent.
     T* Unlink(int id) {
-        for (T** link = &head_; *link; link = &(*link)->next) {
-            if ((*link)->id == id) {
-                T* o = *link;
-                *link = o->next;
-                o->next = nullptr;
-                return o;
-            }
-        }
-        return nullptr;
+        auto it = links_.find(id);
+        if (it == links_.end()) return nullptr;
+        T** link = it->second;
+        T* o = *link;
+        *link = o->next;
+        // The follower is now pointed at from the unlinked object's link.
+        if (o->next) links_[o->next->id] = link;
+        else tail_ = link;
+        links_.erase(it);
+        o->next = nullptr;
+        return o;
     }
 
     // Unlinks and releases; false when absent.
@@ -69,13 +77,21 @@ public:
     // Unlinks and releases; the kind's "not found" code on a miss.
     ErrorCode Free(int id) { return Release(id) ? kOk : NotFound(id); }
 
-    // Releases every object in list order.
+    // Releases every object in list order (the registry is empty while
+    // they are released).
     void ReleaseAll() {
-        while (T* o = head_) {
-            head_ = o->next;
+        T* o = head_;
+        head_ = nullptr;
+        tail_ = &head_;
+        links_.clear();
+        while (o) {
+            T* next = o->next;
             release_(o);
+            o = next;
         }
     }
+
+    size_t Count() const { return links_.size(); }
 
     T* First() const { return head_; }
     bool Empty() const { return head_ == nullptr; }
@@ -98,6 +114,8 @@ public:
 
 private:
     T* head_ = nullptr;
+    T** tail_ = &head_;                    // the link the next object goes to
+    std::unordered_map<int, T**> links_;   // number -> the link pointing at it
     ErrorCode notFound_;
     FreeFn release_;
 };

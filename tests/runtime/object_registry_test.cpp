@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/error_state.h"
@@ -62,6 +63,48 @@ TEST(ObjectRegistry, ReleaseAllGoesInCreationOrder) {
         timers.Add(new Sample{5, nullptr, 5});
     }
     EXPECT_EQ(g_freed.back(), 5);  // the destructor releases what is left
+}
+
+// Unlinking at the head, in the middle and at the tail, then appending:
+// the index beside the list must follow every change, checked against a
+// plain list of the numbers in creation order.
+TEST(ObjectRegistry, IndexFollowsEveryChangeOfTheList) {
+    g_freed.clear();
+    ObjectRegistry<Sample> r(kErrTimerNotFound, FreeSample);
+    std::vector<int> model;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int step = 0; step < 4000; ++step) {
+        int id = static_cast<int>(next() % 64);
+        auto at = std::find(model.begin(), model.end(), id);
+        if (next() % 3 == 0) {
+            EXPECT_EQ(r.Free(id), at == model.end() ? kErrTimerNotFound : kOk);
+            if (at != model.end()) model.erase(at);
+        } else {
+            r.Add(new Sample{id, nullptr, id});
+            if (at != model.end()) model.erase(at);
+            model.push_back(id);
+        }
+        ASSERT_EQ(r.Count(), model.size());
+    }
+    std::vector<int> order;
+    for (Sample* s : r) order.push_back(s->id);
+    EXPECT_EQ(order, model);
+    for (int id = 0; id < 64; ++id) {
+        bool present = std::find(model.begin(), model.end(), id) != model.end();
+        ASSERT_EQ(r.Find(id) != nullptr, present) << id;
+        if (present) {
+            EXPECT_EQ(r.Find(id)->id, id);
+        }
+    }
+    // Appending after the tail was unlinked goes behind the new tail.
+    int last = model.back();
+    ASSERT_EQ(r.Free(last), kOk);
+    r.Add(new Sample{1000, nullptr, 1000});
+    order.clear();
+    for (Sample* s : r) order.push_back(s->id);
+    EXPECT_EQ(order.back(), 1000);
+    EXPECT_EQ(order.size(), model.size());
 }
 
 }  // namespace
