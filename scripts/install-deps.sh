@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [build|test]   (default: build)
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
+build_pkgs=(g++ binutils cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
             libsndfile1-dev libfreetype-dev fonts-dejavu-core zenity)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth xfonts-base
            xfonts-75dpi xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
