@@ -84,7 +84,7 @@ ErrorCode FreeBGPicById(int32_t id) {
     if (DisplayIsOpen() && id == DisplayedBGPicId()) {
         if (id == kReservedBGPicId) return kErrWrongUsage;
         // A picture with the reserved number is only ever the displayed one.
-        p->id = kReservedBGPicId;
+        Registry().Renumber(id, kReservedBGPicId);
         SetDisplayedBGPicId(kReservedBGPicId);
         return kOk;
     }

@@ -6,7 +6,9 @@
 // number of objects; the list keeps the order of creation for iteration
 // and release.
 //
-// T must have the members `int id` and `T* next`. Lookups only look: a
+// T must have the members `int id` and `T* next`; once an object is in a
+// registry its number changes only through Renumber (the index knows it by
+// its number). Lookups only look: a
 // caller that reports a miss names the number through NotFound (or
 // NotFoundError), so the placeholder is set where the error is returned.
 #pragma once
@@ -64,6 +66,25 @@ public:
         links_.erase(it);
         o->next = nullptr;
         return o;
+    }
+
+    // Gives the object numbered `from` the number `to`, keeping its place in
+    // the list; an object that had `to` is freed first. False when there
+    // is no object `from`.
+    bool Renumber(int from, int to) {
+        auto it = links_.find(from);
+        if (it == links_.end()) return false;
+        if (from == to) return true;
+        T* o = *it->second;
+        if (links_.count(to)) {
+            Release(to);
+            it = links_.find(from);  // the release may have moved its link
+        }
+        T** link = it->second;
+        links_.erase(it);
+        o->id = to;
+        links_[to] = link;
+        return true;
     }
 
     // Unlinks and releases; false when absent.

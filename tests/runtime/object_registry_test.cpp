@@ -65,6 +65,29 @@ TEST(ObjectRegistry, ReleaseAllGoesInCreationOrder) {
     EXPECT_EQ(g_freed.back(), 5);  // the destructor releases what is left
 }
 
+// A renumbered object keeps its place and is found by its new number only;
+// one that held the new number is freed.
+TEST(ObjectRegistry, RenumberKeepsThePlaceAndFreesTheHolderOfTheNewNumber) {
+    g_freed.clear();
+    ObjectRegistry<Sample> r(kErrBGPicNotFound, FreeSample);
+    for (int id : {1, 2, 3, 4}) r.Add(new Sample{id, nullptr, id});
+    EXPECT_TRUE(r.Renumber(2, 9));
+    EXPECT_EQ(r.Find(2), nullptr);
+    ASSERT_NE(r.Find(9), nullptr);
+    EXPECT_EQ(r.Find(9)->payload, 2);
+    EXPECT_TRUE(r.Renumber(9, 4));  // 4 is freed; the renumbered one keeps its place
+    EXPECT_EQ(g_freed, std::vector<int>{4});
+    EXPECT_FALSE(r.Renumber(42, 1));
+    std::vector<int> order;
+    for (Sample* s : r) order.push_back(s->id);
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 3}));
+    r.Add(new Sample{5, nullptr, 5});  // the tail is still right
+    EXPECT_EQ(r.Free(3), kOk);
+    order.clear();
+    for (Sample* s : r) order.push_back(s->payload);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 5}));
+}
+
 // Unlinking at the head, in the middle and at the tail, then appending:
 // the index beside the list must follow every change, checked against a
 // plain list of the numbers in creation order.
