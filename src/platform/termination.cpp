@@ -53,6 +53,19 @@ int WaitForSignal(const sigset_t& set, int ms) {
     }
 }
 
+// Ends the process by the signal's default action, from any thread, so
+// that the parent sees the signal whichever way the end came.
+[[noreturn]] void EndBySignal(int sig) {
+    std::fflush(nullptr);
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 void Watch() {
     const sigset_t set = TerminationSet();
     int sig = WaitForSignal(set);
@@ -62,12 +75,12 @@ void Watch() {
         SignalChildProcesses(waited < kTermMs ? SIGTERM : SIGKILL);
         if (int again = WaitForSignal(set, kStepMs)) {
             SignalChildProcesses(SIGKILL);
-            _exit(128 + again);
+            EndBySignal(again);
         }
     }
     std::fprintf(stderr, "The player did not end within %d ms of the signal; ending it now\n", kGraceMs);
     SignalChildProcesses(SIGKILL);
-    _exit(128 + sig);
+    EndBySignal(sig);
 }
 
 // The parent process id field of /proc/<pid>/stat, and whether the
@@ -128,16 +141,7 @@ void ResetSignalsForChild(posix_spawnattr_t* attr) {
 }
 
 void FinishTermination() {
-    int sig = g_signal;
-    if (!sig) return;
-    std::fflush(nullptr);
-    signal(sig, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(sig);
-    _exit(128 + sig);
+    if (int sig = g_signal) EndBySignal(sig);
 }
 
 }  // namespace kal
