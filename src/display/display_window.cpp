@@ -33,12 +33,15 @@ int64_t OnScreenOuterHeight(int64_t clientHeight) {
     return clientHeight * TheBackend()->WindowScale() + Geometry.borderHeight;
 }
 
-void PlaceOuterWindow(int64_t x, int64_t y) {
+int ClampWindowPosition(int64_t v) {
     // Window systems take 16-bit positions: anything beyond lies off every
-    // screen, and saturating keeps the sums below in range.
-    auto clamp = [](int64_t v) { return static_cast<int>(v < -kMaxWindowPosition ? -kMaxWindowPosition
-                                                          : v > kMaxWindowPosition ? kMaxWindowPosition : v); };
-    TheBackend()->SetClientPosition(clamp(x) + Geometry.clientOffsetX, clamp(y) + Geometry.clientOffsetY);
+    // screen, and saturating keeps the sums with the frame in range.
+    return static_cast<int>(v < -kMaxWindowPosition ? -kMaxWindowPosition : v > kMaxWindowPosition ? kMaxWindowPosition : v);
+}
+
+void PlaceOuterWindow(int64_t x, int64_t y) {
+    TheBackend()->SetClientPosition(ClampWindowPosition(x) + Geometry.clientOffsetX,
+                                    ClampWindowPosition(y) + Geometry.clientOffsetY);
 }
 
 void UpdateGeometry() {
@@ -87,8 +90,8 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     int64_t outerW = int64_t{w} * scale + frame.left + frame.right;
     int64_t outerH = int64_t{h} * scale + frame.top + frame.bottom;
     int dx = s ? s->displayX : kPosCenter, dy = s ? s->displayY : kPosCenter;
-    int x = ResolveX(dx, static_cast<int32_t>(outerW), screen.width);
-    int y = ResolveY(dy, static_cast<int32_t>(outerH), screen.height);
+    int x = ClampWindowPosition(ResolveX(dx, static_cast<int32_t>(outerW), screen.width));
+    int y = ClampWindowPosition(ResolveY(dy, static_cast<int32_t>(outerH), screen.height));
     if (s) {
         // Stored resolved, as the window's position.
         Display.settings->displayX = x;
@@ -112,8 +115,8 @@ ErrorCode CreateDisplayWindow(int w, int h, const Mask* mask) {
     // The position applies to the outer window, whose frame is known now
     // (a window system may decide it only when the window opens).
     if (Geometry.borderWidth != frame.left + frame.right || Geometry.borderHeight != frame.top + frame.bottom) {
-        x = ResolveX(dx, static_cast<int32_t>(OnScreenOuterWidth(w)), screen.width);
-        y = ResolveY(dy, static_cast<int32_t>(OnScreenOuterHeight(h)), screen.height);
+        x = ClampWindowPosition(ResolveX(dx, static_cast<int32_t>(OnScreenOuterWidth(w)), screen.width));
+        y = ClampWindowPosition(ResolveY(dy, static_cast<int32_t>(OnScreenOuterHeight(h)), screen.height));
         if (s) {
             Display.settings->displayX = x;
             Display.settings->displayY = y;

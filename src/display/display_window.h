@@ -23,6 +23,8 @@ int64_t OnScreenOuterHeight(int64_t clientHeight);
 // systems can place (main thread).
 inline constexpr int64_t kMaxWindowPosition = 32767;
 void PlaceOuterWindow(int64_t x, int64_t y);
+// A position saturated to +-kMaxWindowPosition.
+int ClampWindowPosition(int64_t v);
 // Reads the window's position and frame into Geometry (main thread).
 void UpdateGeometry();
 // The screen's size (the switched mode's while full screen).

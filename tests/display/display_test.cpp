@@ -169,6 +169,20 @@ TEST_F(Display_, TransparentColourShapesTheWindow) {
     EXPECT_EQ(shot.surface[2 * 16 + 4], 0x00FF00u);
 }
 
+// A position from the applet far beyond every screen (the applet is
+// untrusted) puts the window off the screen without overflowing.
+TEST_F(Display_, PositionBeyondEveryScreenIsSaturated) {
+    state->displayWidth = 64;
+    state->displayHeight = 32;
+    state->displayX = 2147483647;
+    state->displayY = -2147483647 - 1;
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    HeadlessBackend::Snapshot shot = backend->Take();
+    const Borders f = HeadlessBackend::kFrame;
+    EXPECT_EQ(shot.clientX, 32767 + f.left);
+    EXPECT_EQ(shot.clientY, -32767 + f.top);
+}
+
 TEST_F(Display_, FramedWindowsOfAnySizeOpenAndOnlyTooLargeOnesFailNamingTheSizeAsked) {
     // The pretended frame adds 8 to the width and 28 to the height; the
     // error names the display's own size.
