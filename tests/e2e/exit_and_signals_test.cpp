@@ -6,10 +6,8 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "support/background_process.h"
 #include "support/run_process.h"
@@ -81,14 +79,20 @@ TEST(PlayerCommandLine, HelpAndVersionPrintAndEndWithStatusZero) {
 // its script does.
 TEST(Signals, EndTheHeadlessPlayerPromptlyByTheSignal) {
     TempDir dir;
-    dir.Write("busy.kls", "Repeat\n  a = a + 1\nForever\n");
-    dir.Write("waits.kls", "Repeat\n  Wait(1000, #SECONDS)\nForever\n");
+    // Each says it runs before it loops: the signal comes while the script
+    // runs, not while the player starts.
+    dir.Write("busy.kls", "DebugPrint(\"running\")\nRepeat\n  a = a + 1\nForever\n");
+    dir.Write("waits.kls", "DebugPrint(\"running\")\nRepeat\n  Wait(1000, #SECONDS)\nForever\n");
     ASSERT_TRUE(Build(dir, "busy.kls"));
     ASSERT_TRUE(Build(dir, "waits.kls"));
     for (const char* applet : {"busy.kla", "waits.kla"}) {
         for (int sig : {SIGINT, SIGTERM}) {
-            BackgroundProcess player({BinPath("kalimbra-player"), "-QUIET", applet}, {dir.path(), kHeadless, {}, 60});
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::string output = dir.File("output.txt");
+            std::remove(output.c_str());
+            BackgroundProcess player({BinPath("kalimbra-player"), "-QUIET", applet}, {dir.path(), kHeadless, {}, 60},
+                                     output);
+            ASSERT_TRUE(WaitFor(15000, [&] { return ReadFileText(output).find("running") != std::string::npos; }))
+                << applet;
             ASSERT_TRUE(player.Signal(sig));
             ASSERT_TRUE(player.Wait(5000)) << applet << " " << sig;
             EXPECT_TRUE(player.EndedBySignal(sig)) << applet << " status " << player.exitStatus();

@@ -6,10 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "support/background_process.h"
 #include "support/run_process.h"
@@ -63,12 +61,12 @@ TEST_F(PlayerSignals, EndThePlayerWithItsMessageBoxOpen) {
 }
 
 TEST_F(PlayerSignals, EndThePlayerShowingItsErrorBox) {
-    auto player = Start("x = 1 / 0\n");
+    // The display has a title of its own: the window titled
+    // "KalimbraPlayer" is the error box.
+    auto player = Start("@DISPLAY {Title = \"Game\"}\nx = 1 / 0\n");
     ASSERT_TRUE(WaitFor(15000, [&] {
         return ReadFileText(dir.File("output.txt")).find("Division by zero!") != std::string::npos;
     }));
-    // The display window has gone; the window of that title is the box.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_NE(xvfb->FindWindow("KalimbraPlayer", 15000), 0u);
     ExpectPromptEnd(*player, SIGTERM);
 }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "applet/attach.h"
@@ -140,8 +141,18 @@ TEST(Frontend, AttachMakesAProgramWithTheAppletAppended) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::vector<unsigned char> program = ReadFileBytes(dir.File("app"));
     std::vector<unsigned char> player = ReadFileBytes(BinPath("kalimbra-player"));
-    // The copy of the player carries no symbols or debug information.
-    EXPECT_LT(program.size(), player.size() / 2);
+    // The copy of the player carries none of the symbol table and debug
+    // information the player has (their sections' names go with them).
+    auto holds = [](const std::vector<unsigned char>& bytes, const std::string& name) {
+        return memmem(bytes.data(), bytes.size(), name.data(), name.size()) != nullptr;
+    };
+    for (const char* section : {".symtab", ".debug_info", ".debug_line"}) {
+        if (holds(player, section)) {
+            EXPECT_FALSE(holds(program, section)) << section;
+        }
+    }
+    EXPECT_TRUE(holds(player, ".symtab"));  // the player here is built with them
+    EXPECT_LT(program.size(), player.size());
     // The marker names the applet's offset, right after the program's bytes.
     int64_t marker = applet::FindMarker(std::vector<uint8_t>(program.begin(), program.end()));
     ASSERT_GE(marker, 0);
