@@ -1,0 +1,94 @@
+#include "draw/pen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kal {
+
+namespace {
+
+bool ShapeAllows(const PenTarget& t, int32_t x, int32_t y) {
+    if (!t.clipShape) return true;
+    const int32_t sx = x - t.clipShapeX, sy = y - t.clipShapeY;
+    if (sx < 0 || sy < 0 || sx >= t.clipShape->width || sy >= t.clipShape->height) return false;
+    return MaskBit(*t.clipShape, sx, sy);
+}
+
+uint32_t ColourAt(const Pen& pen, int32_t x, int32_t y) {
+    if (!pen.source) return pen.colour & 0xFFFFFF;
+    const int32_t sx = x - pen.sourceX, sy = y - pen.sourceY;
+    if (sx < 0 || sy < 0 || sx >= pen.source->width || sy >= pen.source->height) return pen.colour & 0xFFFFFF;
+    return BitmapRow(*pen.source, sy)[sx] & 0xFFFFFF;
+}
+
+// One pixel that passed the clip tests.
+void Put(int32_t x, int32_t y, int32_t a, uint32_t colour, PenTarget& t) {
+    uint32_t& px = BitmapRow(*t.bitmap, y)[x];
+    if (t.alpha) {
+        uint8_t& al = t.alpha->data[static_cast<int64_t>(y) * t.alpha->bytesPerRow + x];
+        if (al == 0) {
+            px = colour;
+            al = static_cast<uint8_t>(a);
+        } else {
+            px = BlendPixel(px, colour, a);
+            al = static_cast<uint8_t>(al + a * (255 - al) / 255);
+        }
+        return;
+    }
+    px = BlendPixel(px, colour, a);
+    if (t.mask) SetMaskBit(*t.mask, x, y, true);
+}
+
+// The common case: a solid opaque colour on a plain bitmap; runs of full
+// coverage are filled a word at a time.
+void SolidRow(const uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
+    int32_t i = 0;
+    while (i < n) {
+        if (cov[i] == 0) {
+            ++i;
+            continue;
+        }
+        if (cov[i] == 255) {
+            int32_t j = i + 1;
+            while (j < n && cov[j] == 255) ++j;
+            std::fill(px + i, px + j, colour);
+            i = j;
+            continue;
+        }
+        px[i] = BlendPixel(px[i], colour, cov[i] * 255 / 255);
+        ++i;
+    }
+}
+
+}  // namespace
+
+void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen, PenTarget& t) {
+    const Rect area = Intersect(Intersect(Rect{x, y, cov.width, cov.height}, t.clip),
+                                Rect{0, 0, t.bitmap->width, t.bitmap->height});
+    if (area.Empty() || pen.opacity <= 0) return;
+    const bool solid = !t.alpha && !t.mask && !t.clipShape && !pen.source && pen.opacity >= 255;
+    for (int32_t ty = area.y; ty < area.Bottom(); ++ty) {
+        const uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + (area.x - x);
+        uint32_t* row = BitmapRow(*t.bitmap, ty) + area.x;
+        if (solid) {
+            SolidRow(c, row, area.width, pen.colour & 0xFFFFFF);
+            continue;
+        }
+        for (int32_t i = 0; i < area.width; ++i) {
+            if (!c[i]) continue;
+            const int32_t tx = area.x + i;
+            if (!ShapeAllows(t, tx, ty)) continue;
+            const int32_t a = pen.opacity * c[i] / 255;
+            if (a > 0) Put(tx, ty, a, ColourAt(pen, tx, ty), t);
+        }
+    }
+}
+
+void PlotPenPixel(int32_t x, int32_t y, int32_t opacity, const Pen& pen, PenTarget& t) {
+    if (opacity <= 0 || !t.clip.Contains(x, y) || x < 0 || y < 0 || x >= t.bitmap->width || y >= t.bitmap->height)
+        return;
+    if (!ShapeAllows(t, x, y)) return;
+    Put(x, y, std::min(opacity, 255), ColourAt(pen, x, y), t);
+}
+
+}  // namespace kal
