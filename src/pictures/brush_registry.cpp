@@ -46,6 +46,7 @@ bool FitsPictureLimit(double width, double height) {
 }
 
 Brush* FindBrush(int32_t id) { return Registry().Find(id); }
+Brush* FirstBrush() { return Registry().First(); }
 
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,
                         int32_t transparentColour, Mask* mask, AlphaChannel* alpha) {

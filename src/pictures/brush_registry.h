@@ -36,6 +36,8 @@ bool FitsPictureLimit(double width, double height);
 // The brush with number id, or null (a caller reporting the miss returns
 // NotFoundError(kErrBrushNotFound, id)).
 Brush* FindBrush(int32_t id);
+// The first brush of the registry (the others follow through next).
+Brush* FirstBrush();
 // Appends a record that owns what it is given. kErrOutOfMemory when the record
 // cannot be allocated (the caller still owns and frees what it passed).
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,

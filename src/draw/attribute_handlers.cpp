@@ -1,0 +1,107 @@
+#include "draw/attribute_handlers.h"
+
+#include "commands/args.h"
+#include "commands/object_attributes.h"
+#include "draw/clip_regions.h"
+#include "draw/draw_errors.h"
+#include "pictures/bgpic.h"
+#include "pictures/brush_registry.h"
+#include "pictures/draw_target_scene.h"
+#include "pictures/draw_target_state.h"
+#include "display/display.h"
+#include "runtime/attributes.h"
+
+namespace kal {
+
+namespace {
+
+using A = ObjectAttribute;
+
+// Object type numbers of the kinds answered here.
+enum : int32_t { kTypeBGPic = 1, kTypeBrush = 3, kTypeDisplay = 21, kTypeClipRegion = 35 };
+
+int Answer(ScriptState* L, int32_t value) {
+    PushNumber(L, value);
+    return 1;
+}
+
+int BGPicAttribute(ScriptState* L, int idArg, int32_t attribute) {
+    const BGPic* p = FindBGPic(CheckInteger(L, idArg));
+    if (!p) return kErrBGPicNotFound;
+    switch (static_cast<A>(attribute)) {
+        case A::Width: return Answer(L, p->width);
+        case A::Height: return Answer(L, p->height);
+        case A::TransparentColour: return Answer(L, p->transparentColour);
+        case A::Layers: return Answer(L, CountLayers(p));
+        default: return kErrUnknownAttribute;
+    }
+}
+
+int BrushAttribute(ScriptState* L, int idArg, int32_t attribute) {
+    const Brush* b = FindBrush(CheckInteger(L, idArg));
+    if (!b) return kErrBrushNotFound;
+    switch (static_cast<A>(attribute)) {
+        case A::Width: return Answer(L, b->width);
+        case A::Height: return Answer(L, b->height);
+        case A::TransparentColour: return Answer(L, b->transparentColour);
+        case A::HasMask: return Answer(L, b->mask ? 1 : 0);
+        case A::HasAlpha: return Answer(L, b->alpha ? 1 : 0);
+        default: return kErrUnknownAttribute;
+    }
+}
+
+// The display attribute behind each answer (display/display.h).
+int DisplayCode(A attribute) {
+    switch (attribute) {
+        case A::MaxWidth: return 12;
+        case A::MaxHeight: return 13;
+        case A::XPos: return 8;
+        case A::YPos: return 9;
+        case A::BorderLeft: return 25;
+        case A::BorderTop: return 26;
+        case A::BorderRight: return 27;
+        case A::BorderBottom: return 28;
+        case A::HostWidth: return 29;
+        case A::HostHeight: return 30;
+        default: return 0;
+    }
+}
+
+int DisplayAttributeOf(ScriptState* L, int, int32_t attribute) {
+    const BGPic* target = TargetPicture();
+    const A a = static_cast<A>(attribute);
+    switch (a) {
+        case A::Width: return Answer(L, target ? target->width : 0);
+        case A::Height: return Answer(L, target ? target->height : 0);
+        case A::BGPic: return Answer(L, DisplayedBGPicId());
+        case A::Layers: return Answer(L, CountLayers(target));
+        case A::CursorX: return Answer(L, GetAttributeInt(L, kAttrTextCursorX, 0));
+        case A::CursorY: return Answer(L, GetAttributeInt(L, kAttrTextCursorY, 0));
+        default:
+            if (const int code = DisplayCode(a)) return Answer(L, DisplayAttribute(code));
+            return kErrUnknownAttribute;
+    }
+}
+
+int ClipRegionAttribute(ScriptState* L, int idArg, int32_t attribute) {
+    const ClipRegion* r = FindClipRegion(CheckInteger(L, idArg));
+    if (!r) return kErrClipRegionNotFound;
+    switch (static_cast<A>(attribute)) {
+        case A::Width: return Answer(L, r->view.width);
+        case A::Height: return Answer(L, r->view.height);
+        case A::XPos: return Answer(L, r->view.x);
+        case A::YPos: return Answer(L, r->view.y);
+        default: return kErrUnknownAttribute;
+    }
+}
+
+}  // namespace
+
+void InstallPictureAttributeHandlers() {
+    SetAttributeHandler(kTypeBGPic, BGPicAttribute);
+    SetAttributeHandler(kTypeBrush, BrushAttribute);
+    SetAttributeHandler(kTypeDisplay, DisplayAttributeOf);
+    SetAttributeHandler(kTypeClipRegion, ClipRegionAttribute);
+}
+
+}  // namespace kal

@@ -1,0 +1,10 @@
+// GetAttribute's answers for the kinds of object the pictures and graphics
+// code owns: background pictures, brushes, the display and clip regions.
+#pragma once
+
+namespace kal {
+
+// Installs them in the object attribute table (graphics library opening).
+void InstallPictureAttributeHandlers();
+
+}  // namespace kal
