@@ -129,7 +129,9 @@ bool CanDrawDirect(const Rendering& r, DirectTarget* target) {
 }
 
 ErrorCode DrawDirect(const Rendering& r, DirectTarget& t) {
+    // Nothing beyond the picture's box, as the picture would cut it.
     PenTarget pen = t.Pen();
+    pen.clip = Intersect(pen.clip, r.picture);
     for (const ShapeLayer& layer : r.layers)
         if (ErrorCode e = DrawLayer(r, layer, r.picture.x + layer.x, r.picture.y + layer.y, pen)) return e;
     ShowChanged(t, r.picture);
