@@ -7,21 +7,18 @@ namespace kal {
 
 namespace {
 
-constexpr ErrorCode kErrWrongUsage = 1055;     // "Wrong usage/parameters for this command!..."
-constexpr ErrorCode kErrLayersRequired = 1078; // a layer can only be asked for with layers
-
 // Every kind GetAttribute knows, in object type order.
 ObjectAttributeKind g_kinds[] = {
-    {1, 1176, nullptr},   // BGPIC: "Could not find BGPic %ld!"
-    {2, 1177, nullptr},   // SAMPLE
-    {3, 1173, nullptr},   // BRUSH
-    {4, 1175, nullptr},   // ANIM
-    {8, 1174, nullptr},   // TEXTOBJECT
-    {21, 0, nullptr},     // DISPLAY
-    {22, kErrLayersRequired, nullptr},  // LAYER: no layers without the layers library
-    {32, 1218, nullptr},  // SPRITE
-    {33, 1230, nullptr},  // MUSIC
-    {35, 1214, nullptr},  // CLIPREGION
+    {1, kErrBGPicNotFound, nullptr},        // BGPIC
+    {2, kErrSampleNotFound, nullptr},       // SAMPLE
+    {3, kErrBrushNotFound, nullptr},        // BRUSH
+    {4, kErrAnimNotFound, nullptr},         // ANIM
+    {8, kErrTextObjectNotFound, nullptr},   // TEXTOBJECT
+    {21, kOk, nullptr},                     // DISPLAY
+    {22, kErrLayersRequired, nullptr},      // LAYER: no layers without the layers library
+    {32, kErrSpriteNotFound, nullptr},      // SPRITE
+    {33, kErrMusicNotFound, nullptr},       // MUSIC
+    {35, kErrClipRegionNotFound, nullptr},  // CLIPREGION
 };
 
 ObjectAttributeKind* Find(int32_t type) {

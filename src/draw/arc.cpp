@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 
 namespace kal {
 

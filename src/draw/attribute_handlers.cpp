@@ -3,13 +3,14 @@
 #include "commands/args.h"
 #include "commands/object_attributes.h"
 #include "draw/clip_regions.h"
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "pictures/bgpic.h"
 #include "pictures/brush_registry.h"
 #include "pictures/draw_target_scene.h"
 #include "pictures/draw_target_state.h"
 #include "display/display.h"
 #include "runtime/attributes.h"
+#include "runtime/error_state.h"
 
 namespace kal {
 
@@ -26,8 +27,9 @@ int Answer(ScriptState* L, int32_t value) {
 }
 
 int BGPicAttribute(ScriptState* L, int idArg, int32_t attribute) {
-    const BGPic* p = FindBGPic(CheckInteger(L, idArg));
-    if (!p) return kErrBGPicNotFound;
+    const int32_t id = CheckInteger(L, idArg);
+    const BGPic* p = FindBGPic(id);
+    if (!p) return NotFoundError(kErrBGPicNotFound, id);
     switch (static_cast<A>(attribute)) {
         case A::Width: return Answer(L, p->width);
         case A::Height: return Answer(L, p->height);
@@ -38,8 +40,9 @@ int BGPicAttribute(ScriptState* L, int idArg, int32_t attribute) {
 }
 
 int BrushAttribute(ScriptState* L, int idArg, int32_t attribute) {
-    const Brush* b = FindBrush(CheckInteger(L, idArg));
-    if (!b) return kErrBrushNotFound;
+    const int32_t id = CheckInteger(L, idArg);
+    const Brush* b = FindBrush(id);
+    if (!b) return NotFoundError(kErrBrushNotFound, id);
     switch (static_cast<A>(attribute)) {
         case A::Width: return Answer(L, b->width);
         case A::Height: return Answer(L, b->height);
@@ -84,8 +87,9 @@ int DisplayAttributeOf(ScriptState* L, int, int32_t attribute) {
 }
 
 int ClipRegionAttribute(ScriptState* L, int idArg, int32_t attribute) {
-    const ClipRegion* r = FindClipRegion(CheckInteger(L, idArg));
-    if (!r) return kErrClipRegionNotFound;
+    const int32_t id = CheckInteger(L, idArg);
+    const ClipRegion* r = FindClipRegion(id);
+    if (!r) return NotFoundError(kErrClipRegionNotFound, id);
     switch (static_cast<A>(attribute)) {
         case A::Width: return Answer(L, r->view.width);
         case A::Height: return Answer(L, r->view.height);

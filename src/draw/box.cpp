@@ -87,7 +87,7 @@ ErrorCode PaintFill(Bitmap* bitmap, const Rect& clip, const Rect& box, const Dra
     if (c.Empty()) return kOk;
     const Brush* texture = nullptr;
     if (s.fill == FillStyle::Texture) {
-        texture = PeekBrush(s.textureBrush);
+        texture = FindBrush(s.textureBrush);
         if (!texture || !texture->bitmap) return kOk;  // left unpainted
     }
     auto paint = [&](Bitmap* b, int32_t x, int32_t y) {

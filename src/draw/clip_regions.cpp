@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "pictures/brush_registry.h"
@@ -65,12 +65,12 @@ void SetTextArea(int32_t cursorX, int32_t left, int32_t right) {
 ClipRegion* FindClipRegion(int32_t id) { return Registry().Find(id); }
 
 ErrorCode CreateClipRegion(const ClipRegionRequest& r) {
-    if (Registry().Peek(r.id)) FreeClipRegion(r.id);
+    if (Registry().Find(r.id)) FreeClipRegion(r.id);
     int32_t w = r.width, h = r.height;
     const Brush* brush = nullptr;
     if (r.type == kClipRegionShape) {
         brush = FindBrush(r.brush);
-        if (!brush) return kErrBrushNotFound;
+        if (!brush) return NotFoundError(kErrBrushNotFound, r.brush);
         if (!brush->mask) return kErrNoMask;
         w = brush->width, h = brush->height;
     } else if (r.type != kClipRegionBox) {
@@ -116,7 +116,7 @@ ErrorCode SetClipRegion(int32_t id) {
         return kOk;
     }
     ClipRegion* r = FindClipRegion(id);
-    if (!r) return kErrClipRegionNotFound;
+    if (!r) return NotFoundError(kErrClipRegionNotFound, id);
     const ClipRegionView& v = r->view;
     if (!target || static_cast<int64_t>(v.x) + v.width > target->width ||
         static_cast<int64_t>(v.y) + v.height > target->height)
@@ -128,10 +128,7 @@ ErrorCode SetClipRegion(int32_t id) {
 
 ErrorCode FreeClipRegion(int32_t id) {
     ClipRegion* r = Registry().Unlink(id);
-    if (!r) {
-        SetErrorArgNumber(id);
-        return kErrClipRegionNotFound;
-    }
+    if (!r) return Registry().NotFound(id);
     Forget(&r->view);
     ReleaseRegion(r);
     return kOk;

@@ -39,7 +39,7 @@ ErrorCode CreateClipRegion(const ClipRegionRequest& request);
 ErrorCode SetClipRegion(int32_t id);
 // 1214 when missing. No picture points at the region afterwards.
 ErrorCode FreeClipRegion(int32_t id);
-// Sets ErrorArgNumber on a miss.
+// Null when absent.
 ClipRegion* FindClipRegion(int32_t id);
 void FreeAllClipRegions();
 

@@ -7,7 +7,7 @@
 #include "commands/args.h"
 #include "draw/arc.h"
 #include "draw/box.h"
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "draw/draw_style.h"
 #include "draw/line.h"
 #include "draw/pixels.h"

@@ -1,6 +1,6 @@
 #include "draw/draw_style.h"
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 
 namespace kal {
 

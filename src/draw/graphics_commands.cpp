@@ -6,7 +6,7 @@
 #include "commands/object_attributes.h"
 #include "draw/clip_regions.h"
 #include "draw/colours.h"
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "draw/snapshot.h"
 #include "imaging/picture_file.h"
 #include "imaging/position.h"

@@ -4,7 +4,7 @@
 
 #include "draw/colours.h"
 #include "draw/direct_target.h"
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "imaging/draw_target.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "imaging/transform/fit_size.h"
 
 namespace kal {

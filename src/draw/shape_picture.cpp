@@ -1,6 +1,6 @@
 #include "draw/shape_picture.h"
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "imaging/blit.h"
 #include "pictures/brush_registry.h"
 #include "imaging/draw_brush.h"

@@ -62,7 +62,7 @@ ErrorCode MakeFill(const DrawStyle& style, Rendering* r, bool* paint) {
     if (style.fill != FillStyle::Gradient && style.fill != FillStyle::Texture) return kOk;
     const Brush* texture = nullptr;
     if (style.fill == FillStyle::Texture) {
-        texture = PeekBrush(style.textureBrush);
+        texture = FindBrush(style.textureBrush);
         if (!texture || !texture->bitmap) {
             *paint = false;
             return kOk;

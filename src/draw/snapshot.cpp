@@ -1,6 +1,6 @@
 #include "draw/snapshot.h"
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "draw/draw_rect.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"

@@ -30,7 +30,7 @@ TEST_F(BadInput, EachGivesItsCode) {
         {"Polygon(0, 0, {1, 1, 5, 5, 9}, 3)", kErrNumberFieldExpected},
         {"Polygon(0, 0, {1, 1, \"x\", 5}, 2)", kErrNumberFieldExpected},
         {"Polygon(0, 0, {0, 0, 9, 9}, 2, 0, {scale = {\"abc\", 10}})", kErrPercentFormat},
-        {"Polygon(0, 0, {0, 0, 9, 9}, 2, 0, {scale = {0, 10}})", 1217},
+        {"Polygon(0, 0, {0, 0, 9, 9}, 2, 0, {scale = {0, 10}})", kErrSizeNotPositive},
         {"Circle(0, 0, 2000000000)", kErrOutOfMemory},
         {"Polygon(0, 0, {0, 0, 1e12, 5}, 2)", kErrOutOfMemory},
         {"Box(-5, -5, 2000000000, 2000000000)", kOk},  // a rectangle is cut to the target

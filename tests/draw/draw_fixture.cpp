@@ -68,18 +68,18 @@ ErrorCode DrawTest::Draw(const std::string& script) {
 }
 
 std::vector<uint32_t> DrawTest::BrushPixels(int32_t id) {
-    const Brush* b = PeekBrush(id);
+    const Brush* b = FindBrush(id);
     return b ? Pixels(b->bitmap) : std::vector<uint32_t>{};
 }
 
 uint32_t DrawTest::BrushPixel(int32_t id, int x, int y) {
-    const Brush* b = PeekBrush(id);
+    const Brush* b = FindBrush(id);
     if (!b || x < 0 || y < 0 || x >= b->width || y >= b->height) return 0xDEADBEEF;
     return BitmapRow(*b->bitmap, y)[x] & 0xFFFFFF;
 }
 
 std::vector<int> DrawTest::DrawnBox(int32_t id, uint32_t colour) {
-    const Brush* b = PeekBrush(id);
+    const Brush* b = FindBrush(id);
     if (!b) return {};
     int x0 = b->width, y0 = b->height, x1 = -1, y1 = -1;
     for (int y = 0; y < b->height; ++y)

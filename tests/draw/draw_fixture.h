@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw_errors.h"
+#include "runtime/error_codes.h"
 #include "imaging/bitmap.h"
 #include "picture_fixture.h"
 

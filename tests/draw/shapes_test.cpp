@@ -136,11 +136,11 @@ TEST_F(Shapes, ShapesIntoAMaskAndAnAlphaChannel) {
                    "CreateBrush(2, 30, 30, 0)\nSelectAlphaChannel(2)\nSetAlphaIntensity(40)\n"
                    "Box(0, 0, 10, 10, 0)\nEndSelect()"),
               kOk);
-    const Brush* b = PeekBrush(1);
+    const Brush* b = FindBrush(1);
     ASSERT_NE(b->mask, nullptr);
     EXPECT_FALSE(MaskBit(*b->mask, 10, 10));
     EXPECT_TRUE(MaskBit(*b->mask, 25, 25));
-    const Brush* a = PeekBrush(2);
+    const Brush* a = FindBrush(2);
     ASSERT_NE(a->alpha, nullptr);
     EXPECT_EQ(a->alpha->data[5 * a->alpha->bytesPerRow + 5], 40);
     EXPECT_EQ(a->alpha->data[20 * a->alpha->bytesPerRow + 20], 255);
