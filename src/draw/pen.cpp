@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/copy_kernels.h"
+
 namespace kal {
 
 namespace {
@@ -39,23 +41,33 @@ void Put(int32_t x, int32_t y, int32_t a, uint32_t colour, PenTarget& t) {
     if (t.mask) SetMaskBit(*t.mask, x, y, true);
 }
 
-// The common case: a solid opaque colour on a plain bitmap; runs of full
-// coverage are filled a word at a time.
+// The common case: a solid opaque colour on a plain bitmap. Coverage is
+// read eight bytes at a time: empty words are skipped, runs of full
+// coverage filled as one run of words, and only the soft edge is blended.
 void SolidRow(const uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
+    constexpr uint64_t kFull = ~uint64_t{0};
     int32_t i = 0;
     while (i < n) {
-        if (cov[i] == 0) {
-            ++i;
-            continue;
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, cov + i, 8);
+            if (word == 0) {
+                i += 8;
+                continue;
+            }
+            if (word == kFull) {
+                int32_t j = i + 8;
+                for (; j + 8 <= n; j += 8) {
+                    std::memcpy(&word, cov + j, 8);
+                    if (word != kFull) break;
+                }
+                while (j < n && cov[j] == 255) ++j;
+                FillWords(px + i, static_cast<size_t>(j - i), colour);
+                i = j;
+                continue;
+            }
         }
-        if (cov[i] == 255) {
-            int32_t j = i + 1;
-            while (j < n && cov[j] == 255) ++j;
-            std::fill(px + i, px + j, colour);
-            i = j;
-            continue;
-        }
-        px[i] = BlendPixel(px[i], colour, cov[i] * 255 / 255);
+        if (cov[i]) px[i] = BlendPixel(px[i], colour, cov[i]);
         ++i;
     }
 }

@@ -164,11 +164,15 @@ void FillRect(Bitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
     if (!SupportedDepth(*dst) || !ClipToPicture(r, dst->width, dst->height)) return;
     const uint32_t value = ColorToPixel(rgb, dst->pixelFormat);
     const int32_t bpp = dst->bytesPerPixel;
+    if (bpp == 4 && static_cast<int64_t>(r.width) * 4 == dst->bytesPerRow) {
+        // Whole rows lie one after the other: one run of words.
+        FillWords(reinterpret_cast<uint32_t*>(PixelAt(*dst, r.x, r.y)), static_cast<size_t>(r.width) * r.height, value);
+        return;
+    }
     for (int32_t j = 0; j < r.height; ++j) {
         uint8_t* d = PixelAt(*dst, r.x, r.y + j);
         if (bpp == 4) {
-            uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
-            for (int32_t i = 0; i < r.width; ++i) d32[i] = value;
+            FillWords(reinterpret_cast<uint32_t*>(d), static_cast<size_t>(r.width), value);
         } else if (bpp == 2) {
             // Two pixels at a time with a doubled word, then an odd one.
             const uint32_t doubled = (value & 0xFFFF) | ((value & 0xFFFF) << 16);

@@ -1,6 +1,7 @@
 #include "imaging/copy_kernels.h"
 
 #include <cstring>
+#include <cwchar>
 
 #if defined(__x86_64__) || defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,5 +31,13 @@ void CopyRow(const uint32_t* s, uint32_t* d, size_t n) { CopyRowSse2(s, d, n); }
 #else
 void CopyRow(const uint32_t* s, uint32_t* d, size_t n) { CopyRowPortable(s, d, n); }
 #endif
+
+void FillWords(uint32_t* d, size_t n, uint32_t value) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(value), n);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = value;
+    }
+}
 
 }  // namespace kal
