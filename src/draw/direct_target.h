@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "draw/draw_rect.h"
+#include "imaging/picture_handles.h"
+#include "imaging/rect.h"
 #include "draw/pen.h"
 #include "imaging/bitmap.h"
 

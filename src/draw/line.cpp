@@ -48,7 +48,7 @@ void DrawIntoSelection(const Ends& e, bool antiAlias) {
     const Rect clip = TargetClipRect();
     const ClipRegionView* region = TargetClipRegion();
     auto allowed = [&](int32_t x, int32_t y) {
-        if (!clip.Contains(x, y)) return false;
+        if (!clip.Contains(Rect{x, y, 1, 1})) return false;
         if (!region || !region->shape) return true;
         const int32_t sx = x - region->x, sy = y - region->y;
         return sx >= 0 && sy >= 0 && sx < region->shape->width && sy < region->shape->height &&

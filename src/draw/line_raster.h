@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "draw/draw_rect.h"
+#include "imaging/rect.h"
 
 namespace kal {
 

@@ -104,7 +104,7 @@ void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen,
 }
 
 void PlotPenPixel(int32_t x, int32_t y, int32_t opacity, const Pen& pen, PenTarget& t) {
-    if (opacity <= 0 || !t.clip.Contains(x, y) || x < 0 || y < 0 || x >= t.bitmap->width || y >= t.bitmap->height)
+    if (opacity <= 0 || !t.clip.Contains(Rect{x, y, 1, 1}) || x < 0 || y < 0 || x >= t.bitmap->width || y >= t.bitmap->height)
         return;
     if (!ShapeAllows(t, x, y)) return;
     Put(x, y, std::min(opacity, 255), ColourAt(pen, x, y), t);

@@ -13,7 +13,8 @@
 #include <cstdint>
 
 #include "draw/coverage.h"
-#include "draw/draw_rect.h"
+#include "imaging/picture_handles.h"
+#include "imaging/rect.h"
 #include "imaging/bitmap.h"
 
 namespace kal {

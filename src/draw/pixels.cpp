@@ -20,7 +20,7 @@ namespace {
 
 // Inside the target (or its clip region) and on a set bit of its shape.
 bool Reachable(int32_t x, int32_t y) {
-    if (!TargetClipRect().Contains(x, y)) return false;
+    if (!TargetClipRect().Contains(Rect{x, y, 1, 1})) return false;
     const ClipRegionView* c = TargetClipRegion();
     if (!c || !c->shape) return true;
     const int32_t sx = x - c->x, sy = y - c->y;

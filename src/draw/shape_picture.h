@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "draw/draw_rect.h"
+#include "imaging/picture_handles.h"
+#include "imaging/rect.h"
 #include "draw/shape_geometry.h"
 #include "runtime/error_codes.h"
 

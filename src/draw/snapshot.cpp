@@ -1,7 +1,8 @@
 #include "draw/snapshot.h"
 
 #include "runtime/error_codes.h"
-#include "draw/draw_rect.h"
+#include "imaging/picture_handles.h"
+#include "imaging/rect.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "pictures/draw_target_scene.h"

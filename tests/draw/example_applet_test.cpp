@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_session.h"
@@ -29,7 +28,6 @@ Picture ReadPicture(const std::string& path) {
     p.width = r.width;
     p.height = r.height;
     for (int i = 0; i < r.width * r.height; ++i) p.pixels.push_back(r.pixels[i] & 0xFFFFFF);
-    FreeMem(r.pixels);
     return p;
 }
 

@@ -5,7 +5,6 @@
 #include "draw_fixture.h"
 #include "pictures/brush_registry.h"
 #include "imaging/picture_file.h"
-#include "runtime/memory.h"
 #include "support/temp_dir.h"
 
 namespace kal::test {
@@ -108,7 +107,6 @@ TEST_F(Graphics, SnapshotOfTheDisplayIsTheShownPicture) {
     int differing = 0;
     for (int i = 0; i < r.width * r.height; ++i) differing += (r.pixels[i] & 0xFFFFFF) != (f.surface[i] & 0xFFFFFF);
     EXPECT_EQ(differing, 0);
-    FreeMem(r.pixels);
     // The window with its frame and the whole screen.
     ASSERT_EQ(Draw("SaveSnapshot(\"" + dir.path() + "/w.bmp\")\nSaveSnapshot(\"" + dir.path() + "/d.bmp\", #SNAPDESKTOP)"), kOk);
     LoadPictureRequest w;
@@ -117,7 +115,6 @@ TEST_F(Graphics, SnapshotOfTheDisplayIsTheShownPicture) {
     ASSERT_EQ(LoadPicture(&w), kOk);
     EXPECT_EQ(w.width, displayWidth + 8);   // the headless frame: 4 on either side
     EXPECT_EQ(w.height, displayHeight + 28);
-    FreeMem(w.pixels);
 }
 
 TEST_F(Graphics, FrameLimitIsStoredAndNegativeCountsAsZero) {
