@@ -1,6 +1,5 @@
 #include "draw/coverage.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,9 +15,6 @@ namespace {
 // again every time.
 uint8_t* g_scratch = nullptr;
 size_t g_capacity = 0;
-// The first g_cleanBytes bytes of the scratch are 0; the last view leaves
-// the first g_cleanAfterUse clean when its user clears what it read.
-size_t g_cleanBytes = 0, g_cleanAfterUse = 0;
 // A scratch grown past this is given back after use.
 constexpr size_t kKeptCapacity = size_t{16} << 20;
 
@@ -27,7 +23,6 @@ uint8_t* Scratch(size_t n) {
         FreeMem(g_scratch);
         g_scratch = static_cast<uint8_t*>(AllocRaw(n));
         g_capacity = g_scratch ? n : 0;
-        g_cleanBytes = 0;
     }
     return g_scratch;
 }
@@ -48,9 +43,7 @@ ErrorCode Rasterise(const CoverageRequest& r, CoverageView* out) {
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h);
     uint8_t* buf = Scratch(bytes);
     if (!buf) return kErrOutOfMemory;
-    if (bytes > g_cleanBytes) std::memset(buf + g_cleanBytes, 0, bytes - g_cleanBytes);
-    g_cleanAfterUse = std::max(g_cleanBytes, bytes);
-    g_cleanBytes = 0;
+    std::memset(buf, 0, bytes);
     cv::Mat m(h, w, CV_8UC1, buf);
     const int type = r.antiAlias ? cv::LINE_AA : cv::LINE_8;
     const cv::Scalar inside(255);
@@ -68,12 +61,10 @@ ErrorCode Rasterise(const CoverageRequest& r, CoverageView* out) {
     return kOk;
 }
 
-void MarkCoverageCleared() { g_cleanBytes = g_cleanAfterUse; }
-
 void FreeCoverageScratch() {
     FreeMem(g_scratch);
     g_scratch = nullptr;
-    g_capacity = g_cleanBytes = g_cleanAfterUse = 0;
+    g_capacity = 0;
 }
 
 }  // namespace kal

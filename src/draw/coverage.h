@@ -15,7 +15,7 @@
 namespace kal {
 
 struct CoverageView {
-    uint8_t* data = nullptr;
+    const uint8_t* data = nullptr;
     int32_t width = 0, height = 0;  // bytes per row = width
     // Where the buffer's top-left pixel lies in the outline's coordinates.
     int32_t originX = 0, originY = 0;
@@ -36,10 +36,6 @@ struct CoverageRequest {
 };
 // 1000 when the buffer cannot be made.
 ErrorCode Rasterise(const CoverageRequest& r, CoverageView* out);
-
-// The user of the last view has set every byte of it back to 0 while
-// reading it, so the next rasterisation need not clear it first.
-void MarkCoverageCleared();
 
 // Frees the scratch (library shutdown, tests).
 void FreeCoverageScratch();

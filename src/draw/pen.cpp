@@ -44,8 +44,7 @@ void Put(int32_t x, int32_t y, int32_t a, uint32_t colour, PenTarget& t) {
 // The common case: a solid opaque colour on a plain bitmap. Coverage is
 // read eight bytes at a time: empty words are skipped, runs of full
 // coverage filled as one run of words, and only the soft edge is blended.
-// Every byte read is set back to 0 (see MarkCoverageCleared).
-void SolidRow(uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
+void SolidRow(const uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
     constexpr uint64_t kFull = ~uint64_t{0};
     int32_t i = 0;
     while (i < n) {
@@ -64,15 +63,11 @@ void SolidRow(uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
                 }
                 while (j < n && cov[j] == 255) ++j;
                 FillWords(px + i, static_cast<size_t>(j - i), colour);
-                std::memset(cov + i, 0, static_cast<size_t>(j - i));
                 i = j;
                 continue;
             }
         }
-        if (cov[i]) {
-            px[i] = BlendPixel(px[i], colour, cov[i]);
-            cov[i] = 0;
-        }
+        if (cov[i]) px[i] = BlendPixel(px[i], colour, cov[i]);
         ++i;
     }
 }
@@ -85,7 +80,7 @@ void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen,
     if (area.Empty() || pen.opacity <= 0) return;
     const bool solid = !t.alpha && !t.mask && !t.clipShape && !pen.source && pen.opacity >= 255;
     for (int32_t ty = area.y; ty < area.Bottom(); ++ty) {
-        uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + (area.x - x);
+        const uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + (area.x - x);
         uint32_t* row = BitmapRow(*t.bitmap, ty) + area.x;
         if (solid) {
             SolidRow(c, row, area.width, pen.colour & 0xFFFFFF);
@@ -99,8 +94,6 @@ void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen,
             if (a > 0) Put(tx, ty, a, ColourAt(pen, tx, ty), t);
         }
     }
-    // The solid rows cleared what they read: all of it when nothing was cut.
-    if (solid && area == Rect{x, y, cov.width, cov.height}) MarkCoverageCleared();
 }
 
 void PlotPenPixel(int32_t x, int32_t y, int32_t opacity, const Pen& pen, PenTarget& t) {
