@@ -1,8 +1,8 @@
 #include "draw/pen.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "draw/coverage_scan.h"
 #include "imaging/copy_kernels.h"
 
 namespace kal {
@@ -41,34 +41,23 @@ void Put(int32_t x, int32_t y, int32_t a, uint32_t colour, PenTarget& t) {
     if (t.mask) SetMaskBit(*t.mask, x, y, true);
 }
 
-// The common case: a solid opaque colour on a plain bitmap. Coverage is
-// read eight bytes at a time: empty words are skipped, runs of full
-// coverage filled as one run of words, and only the soft edge is blended.
-void SolidRow(const uint8_t* cov, uint32_t* px, int32_t n, uint32_t colour) {
-    constexpr uint64_t kFull = ~uint64_t{0};
-    int32_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, cov + i, 8);
-            if (word == 0) {
-                i += 8;
-                continue;
-            }
-            if (word == kFull) {
-                int32_t j = i + 8;
-                for (; j + 8 <= n; j += 8) {
-                    std::memcpy(&word, cov + j, 8);
-                    if (word != kFull) break;
-                }
-                while (j < n && cov[j] == 255) ++j;
-                FillWords(px + i, static_cast<size_t>(j - i), colour);
-                i = j;
-                continue;
-            }
+// The common case: a solid opaque colour on a plain bitmap. Empty coverage
+// is skipped and runs of full coverage filled as one run of words, both
+// found a vector at a time; only the soft edge is blended pixel by pixel.
+// The edge moves little from row to row, so each edge pixel asks for the
+// pixel below it in the row after next (ahead, null near the bottom): its
+// read then rarely waits for memory.
+void SolidRow(const uint8_t* cov, uint32_t* px, const uint32_t* ahead, int32_t n, uint32_t colour) {
+    for (int32_t i = SkipCoverageRun(cov, 0, n, 0); i < n; i = SkipCoverageRun(cov, i, n, 0)) {
+        if (cov[i] == 255) {
+            const int32_t end = SkipCoverageRun(cov, i + 1, n, 255);
+            FillWords(px + i, static_cast<size_t>(end - i), colour);
+            i = end;
+        } else {
+            if (ahead) __builtin_prefetch(ahead + i, 1);
+            px[i] = BlendPixel(px[i], colour, cov[i]);
+            ++i;
         }
-        if (cov[i]) px[i] = BlendPixel(px[i], colour, cov[i]);
-        ++i;
     }
 }
 
@@ -83,11 +72,11 @@ void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen,
         const uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + (area.x - x);
         uint32_t* row = BitmapRow(*t.bitmap, ty) + area.x;
         if (solid) {
-            SolidRow(c, row, area.width, pen.colour & 0xFFFFFF);
+            const uint32_t* ahead = ty + 2 < area.Bottom() ? BitmapRow(*t.bitmap, ty + 2) + area.x : nullptr;
+            SolidRow(c, row, ahead, area.width, pen.colour & 0xFFFFFF);
             continue;
         }
-        for (int32_t i = 0; i < area.width; ++i) {
-            if (!c[i]) continue;
+        for (int32_t i = SkipCoverageRun(c, 0, area.width, 0); i < area.width; i = SkipCoverageRun(c, i + 1, area.width, 0)) {
             const int32_t tx = area.x + i;
             if (!ShapeAllows(t, tx, ty)) continue;
             const int32_t a = pen.opacity * c[i] / 255;
