@@ -6,9 +6,11 @@
 
 #include "commands/args.h"
 #include "commands/library_list.h"
+#include "commands/object_attributes.h"
 #include "format/player_constants.h"
 #include "scene/collision.h"
 #include "scene/layer_args.h"
+#include "scene/layer_attributes.h"
 #include "scene/layer_commands.h"
 #include "scene/layer_links.h"
 #include "scene/layer_ops.h"
@@ -194,6 +196,7 @@ constexpr CommandEntry kCommands[] = {
 
 ErrorCode OpenLayersLibrary(ScriptState* L, const LibraryDescriptor& library) {
     InstallLayerLinks();
+    SetAttributeHandler(static_cast<int32_t>(ObjectType::Layer), LayerAttributeHandler);
     return OpenStandardLibrary(L, library);
 }
 

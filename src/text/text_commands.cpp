@@ -205,4 +205,11 @@ int CmdFreeTextObject(ScriptState* L) {
     return FreeTextObject(CheckInteger(L, 1));
 }
 
+int TextObjectAttributeHandler(ScriptState* L, int idArg, int32_t attribute) {
+    int32_t value = 0;
+    if (ErrorCode e = TextObjectAttribute(CheckInteger(L, idArg), attribute, &value)) return e;
+    PushNumber(L, value);
+    return 1;
+}
+
 }  // namespace kal

@@ -23,5 +23,8 @@ int CmdInKeyStr(ScriptState* L);
 int CmdCreateTextObject(ScriptState* L);
 int CmdDisplayTextObject(ScriptState* L);
 int CmdFreeTextObject(ScriptState* L);
+// GetAttribute's handler for #TEXTOBJECT: the object's number from
+// argument idArg, one result pushed, or the code.
+int TextObjectAttributeHandler(ScriptState* L, int idArg, int32_t attribute);
 
 }  // namespace kal
