@@ -16,6 +16,7 @@ int AttachCommand(const Args& args);
 int AsmCommand(const Args& args);
 int DisasmCommand(const Args& args);
 int FontCommand(const Args& args);
+int AnimCommand(const Args& args);
 
 // Splits "-o FILE" style options from positional arguments. Unknown
 // options are reported and make the result false.

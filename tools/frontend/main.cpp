@@ -18,6 +18,7 @@ const char* kUsage =
     "  asm      assemble assembly text into bytecode\n"
     "  disasm   show bytecode, or the script of an applet, as assembly text\n"
     "  font     convert a BDF, PCF, TrueType or OpenType font for the player\n"
+    "  anim     make an IFF ANIM file of pictures or an animated GIF\n"
     "Run \"kalimbra COMMAND --help\" for the arguments of a command.\n";
 
 }  // namespace
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         {"asm", AsmCommand},
         {"disasm", DisasmCommand},
         {"font", FontCommand},
+        {"anim", AnimCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;
