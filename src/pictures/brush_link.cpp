@@ -34,10 +34,21 @@ struct Source {
 
 // Finders of the object types whose libraries installed one.
 ObjectGraphicsFinder g_textObjectFinder = nullptr;
+FrameGraphicsFinder g_animFinder = nullptr;
+FrameGraphicsFinder g_spriteFinder = nullptr;
+
+// A frame of an anim or a sprite, through the finder its library installed.
+ErrorCode FindFrame(FrameGraphicsFinder finder, ErrorCode notFound, int32_t source, int32_t frame, Source* out) {
+    if (!finder) return NotFoundError(notFound, source);
+    FrameGraphics g;
+    if (ErrorCode e = finder(source, frame, &g)) return e;
+    *out = {g.bitmap, g.mask, g.alpha, g.transparentColour};
+    return kOk;
+}
 
 // Finds the graphics to copy; anims, text objects, layers and sprites
 // come from their own libraries, so none of them exists without those.
-ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
+ErrorCode FindSource(int32_t id, int32_t type, int32_t source, int32_t frame, Source* out) {
     switch (type) {
         case kFromBGPic: {
             const BGPic* p = FindBGPic(source);
@@ -53,7 +64,7 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
             return kOk;
         }
         case kFromAnim:
-            return NotFoundError(kErrAnimNotFound, source);
+            return FindFrame(g_animFinder, kErrAnimNotFound, source, frame, out);
         case kFromTextObject: {
             ObjectGraphics g;
             if (!g_textObjectFinder || !g_textObjectFinder(source, &g))
@@ -69,7 +80,7 @@ ErrorCode FindSource(int32_t id, int32_t type, int32_t source, Source* out) {
             return kOk;
         }
         case kFromSprite:
-            return NotFoundError(kErrSpriteNotFound, source);
+            return FindFrame(g_spriteFinder, kErrSpriteNotFound, source, frame, out);
         default:
             return kErrWrongUsage;
     }
@@ -81,12 +92,17 @@ void SetObjectGraphicsFinder(int32_t type, ObjectGraphicsFinder finder) {
     if (type == kFromTextObject) g_textObjectFinder = finder;
 }
 
-ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t) {
+void SetFrameGraphicsFinder(int32_t type, FrameGraphicsFinder finder) {
+    if (type == kFromAnim) g_animFinder = finder;
+    if (type == kFromSprite) g_spriteFinder = finder;
+}
+
+ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t frame) {
     // The selected brush cannot be replaced, here as everywhere else.
     if (IsSelectedBrush(id)) return kErrActiveBrush;  // "Attempt to modify the active brush!"
     if (FindBrush(id)) FreeBrushById(id);
     Source s;
-    if (ErrorCode e = FindSource(id, type, source, &s)) return e;
+    if (ErrorCode e = FindSource(id, type, source, frame, &s)) return e;
     if (!s.bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(s.bitmap, s.mask, s.alpha, &copy)) return e;

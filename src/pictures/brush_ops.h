@@ -46,4 +46,18 @@ struct ObjectGraphics {
 using ObjectGraphicsFinder = bool (*)(int32_t id, ObjectGraphics* out);
 void SetObjectGraphicsFinder(int32_t type, ObjectGraphicsFinder finder);
 
+// The graphics of one frame (1-based) of an anim or a sprite, which the
+// scene libraries own: each installs the finder of its kind (a null
+// finder removes it). A finder returns the kind's "not found" code (with
+// the number) or kErrAnimFrameRange for a frame out of range.
+struct FrameGraphics {
+    const Bitmap* bitmap = nullptr;
+    const Mask* mask = nullptr;
+    const AlphaChannel* alpha = nullptr;
+    int32_t transparentColour = -1;
+};
+using FrameGraphicsFinder = ErrorCode (*)(int32_t id, int32_t frame, FrameGraphics* out);
+// type: 4 (ANIM) or 32 (SPRITE).
+void SetFrameGraphicsFinder(int32_t type, FrameGraphicsFinder finder);
+
 }  // namespace kal
