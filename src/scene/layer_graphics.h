@@ -40,9 +40,10 @@ struct LayerObjectSource {
     // The object's graphics at its current size (frame: anims, 0-based);
     // false when there is no object with that number.
     bool (*find)(int32_t id, int32_t frame, LayerGraphics* out) = nullptr;
-    // Anims: the number of frames, and (null when frames stay in memory)
-    // decoding one frame for a layer at the anim's current size
-    // (kErrAnimFrame "Error loading animation frame!" or kErrOutOfMemory).
+    // Anims: the number of frames, and decoding one frame for a layer at
+    // the anim's current size (kErrAnimFrame "Error loading animation
+    // frame!" or kErrOutOfMemory); an anim whose frames stay in memory
+    // gives no frame (out stays empty: the layer shows the anim's own).
     int32_t (*frameCount)(int32_t id) = nullptr;
     ErrorCode (*decodeFrame)(int32_t id, int32_t frame, DecodedFrame* out) = nullptr;
 };
