@@ -14,6 +14,7 @@
 #include "scene/layer_ops.h"
 #include "scene/layer_stack.h"
 #include "scene/move_queue.h"
+#include "scene/sprite.h"
 
 namespace kal {
 
@@ -40,7 +41,10 @@ ErrorCode LinkAddLayer(const LayerRequest& r) {
 
 void LinkUndoLayer(int32_t type, int32_t id, bool refresh) { DeleteLayerByObject(type, id, 1, !refresh); }
 
-void LinkReleasePicture(BGPic* pic) { FreeAllLayers(pic, false); }
+void LinkReleasePicture(BGPic* pic) {
+    FreeAllLayers(pic, false);
+    DropSpriteInstances(pic);
+}
 
 void LinkMarkNotPending(BGPic* pic) {
     if (const LayerStack* s = StackOf(pic))

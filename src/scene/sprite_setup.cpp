@@ -1,0 +1,28 @@
+// What the sprite library installs when it opens: sprites in the
+// composition, and the frames ConvertToBrush and GetBrushLink copy.
+#include "pictures/brush_ops.h"
+#include "runtime/error_state.h"
+#include "scene//sprite.h"
+#include "scene/sprite_compose.h"
+
+namespace kal {
+
+namespace {
+
+ErrorCode FindSpriteFrame(int32_t id, int32_t frame, FrameGraphics* out) {
+    const Sprite* s = FindSprite(id);
+    if (!s) return NotFoundError(kErrSpriteNotFound, id);
+    if (frame < 1 || frame > s->FrameCount()) return kErrAnimFrameRange;
+    const SpriteFrame& f = s->frames->frames[static_cast<size_t>(frame - 1)];
+    *out = {f.bitmap.get(), f.mask.get(), f.alpha.get(), s->transparentColour};
+    return kOk;
+}
+
+}  // namespace
+
+void SetUpSprites() {
+    InstallSpriteComposition();
+    SetFrameGraphicsFinder(32, FindSpriteFrame);
+}
+
+}  // namespace kal
