@@ -4,11 +4,11 @@
 // on the last frame stays as an anim layer.
 #include <algorithm>
 
-#include "display/script_thread.h"
 #include "imaging/blit.h"
 #include "imaging/draw_brush.h"
 #include "imaging/position.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 #include "platform/timing.h"
 #include "pictures/bgpic.h"
 #include "pictures/draw_target_state.h"
@@ -82,7 +82,7 @@ ErrorCode PlayFrames(ScriptState* L, int32_t id, int32_t x, int32_t y, int32_t d
     if (ErrorCode e = PrepareStage(*a, x, y, &stage)) return e;
     int32_t frame = 0, loop = 1;
     for (;;) {
-        if (LineHook(L)) return kOk;  // the user quits: the anim ends where it is
+        if (RunAbortCheck(L)) return kOk;  // the user quits: the anim ends where it is
         a = FindAnim(id);
         if (!a) return kOk;
         AnimFrameView view;
