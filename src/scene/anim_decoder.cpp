@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "format/anim_format.h"
 #include "imaging/ilbm_convert.h"
 #include "runtime/error_state.h"
+#include "runtime/linked_files.h"
 #include "scene/anim_frames.h"
 
 namespace kal {
@@ -309,8 +311,19 @@ ErrorCode OpenAnimDecoderOn(FileHandle* file, bool owned, AnimDecoderHandle* out
     return kOk;
 }
 
+namespace {
+
+// A file linked into the applet under that name, else the file itself.
+FileHandle* OpenByName(const char* fileName) {
+    const std::string chunk = LinkedFileChunk(fileName);
+    FileHandle* file = chunk.empty() ? nullptr : FileOpen(chunk.c_str(), kFileRead);
+    return file ? file : FileOpen(fileName, kFileRead);
+}
+
+}  // namespace
+
 ErrorCode OpenAnimDecoder(const char* fileName, AnimDecoderHandle* out) {
-    FileHandle* file = FileOpen(fileName, kFileRead);
+    FileHandle* file = OpenByName(fileName);
     if (!file) {
         SetErrorArgText(fileName);
         return kErrCannotReadFile;
@@ -339,7 +352,7 @@ const uint32_t* DecodeAnimFrame(AnimDecoder* d, int32_t n) {
 }
 
 bool IsAnimFile(const char* fileName) {
-    FileHandle* f = FileOpen(fileName, kFileRead);
+    FileHandle* f = OpenByName(fileName);
     if (!f) return false;
     char head[12];
     const bool anim = FileRead(f, head, 12) == 12 && std::memcmp(head, kIffForm, 4) == 0 &&

@@ -67,7 +67,8 @@ struct AnimDecoderDeleter {
 };
 using AnimDecoderHandle = std::unique_ptr<AnimDecoder, AnimDecoderDeleter>;
 
-// Opens an anim file and reads its first frame. kErrCannotReadFile (with the name) when the
+// Opens an anim file (the copy linked into the applet under that name, if
+// there is one) and reads its first frame. kErrCannotReadFile (with the name) when the
 // file cannot be opened; kErrCannotLoadAnim when it is no IFF ANIM or its first frame
 // cannot be read; kErrOutOfMemory.
 ErrorCode OpenAnimDecoder(const char* fileName, AnimDecoderHandle* out);
