@@ -35,33 +35,30 @@ void StoreValue(uint8_t* p, int32_t bpp, uint32_t v) {
     }
 }
 
-// Copies w 32-bit pixels where the mask bits starting at bit (7 - x0 % 8)
-// of m are 1; whole bytes of 0 or 0xFF are handled eight pixels at a time.
+// Copies w 32-bit pixels where the mask bits starting at bit x0 of m
+// (0x80 of byte 0 being bit 0) are 1, eight pixels at a time: the eight
+// bits are gathered from the one or two bytes they span (both inside the
+// row, as the w pixels are), bytes of 0 or 0xFF skip or copy the pixels.
 void MaskedRow32(const uint32_t* s, uint32_t* d, const uint8_t* m, int32_t x0, int32_t w) {
-    m += x0 >> 3;
-    unsigned bit = 0x80u >> (x0 & 7);
     int32_t i = 0;
-    while (i < w) {
-        if (bit == 0x80u && w - i >= 8) {
-            const uint8_t b = *m;
-            if (b == 0xFF) {
-                std::memcpy(d + i, s + i, 32);
-            } else if (b != 0) {
-                for (int k = 0; k < 8; ++k)
-                    if (b & (0x80u >> k)) d[i + k] = s[i + k];
-            }
-            i += 8;
-            ++m;
-            continue;
-        }
-        if (*m & bit) d[i] = s[i];
-        ++i;
-        bit >>= 1;
-        if (!bit) {
-            bit = 0x80u;
-            ++m;
-        }
+    for (; i + 8 <= w; i += 8) {
+        const int32_t p = x0 + i;
+        const uint8_t* q = m + (p >> 3);
+        const unsigned shift = static_cast<unsigned>(p & 7);
+        const unsigned bits = shift ? ((q[0] << shift) | (q[1] >> (8 - shift))) & 0xFFu : q[0];
+        if (bits == 0xFFu) std::memcpy(d + i, s + i, 32);
+        else if (bits) MaskedCopy8(s + i, d + i, bits);
     }
+    if (i == w) return;
+    // The last 1..7 pixels: their bits gathered the same way, reading the
+    // second byte only when they reach into it.
+    const int32_t p = x0 + i, rest = w - i;
+    const uint8_t* q = m + (p >> 3);
+    const unsigned shift = static_cast<unsigned>(p & 7);
+    unsigned bits = (q[0] << shift) & 0xFFu;
+    if (shift + static_cast<unsigned>(rest) > 8) bits |= q[1] >> (8 - shift);
+    for (int32_t k = 0; k < rest; ++k)
+        if (bits & (0x80u >> k)) d[i + k] = s[i + k];
 }
 
 }  // namespace

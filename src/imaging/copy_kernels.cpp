@@ -26,10 +26,33 @@ void CopyRowSse2(const uint32_t* s, uint32_t* d, size_t n) {
 }
 #endif
 
+void MaskedCopy8Portable(const uint32_t* s, uint32_t* d, unsigned bits) {
+    for (int k = 0; k < 8; ++k)
+        if (bits & (0x80u >> k)) d[k] = s[k];
+}
+
+#if defined(__x86_64__) || defined(__SSE2__)
+// Each lane picks its bit out of `bits` and becomes all ones or zeros,
+// then chooses between source and destination.
+void MaskedCopy8Sse2(const uint32_t* s, uint32_t* d, unsigned bits) {
+    const __m128i all = _mm_set1_epi32(static_cast<int>(bits));
+    const __m128i lo = _mm_set_epi32(0x10, 0x20, 0x40, 0x80), hi = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+    const __m128i mlo = _mm_cmpeq_epi32(_mm_and_si128(all, lo), lo);
+    const __m128i mhi = _mm_cmpeq_epi32(_mm_and_si128(all, hi), hi);
+    const __m128i* sp = reinterpret_cast<const __m128i*>(s);
+    __m128i* dp = reinterpret_cast<__m128i*>(d);
+    const __m128i a = _mm_loadu_si128(dp), b = _mm_loadu_si128(dp + 1);
+    _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(mlo, _mm_loadu_si128(sp)), _mm_andnot_si128(mlo, a)));
+    _mm_storeu_si128(dp + 1, _mm_or_si128(_mm_and_si128(mhi, _mm_loadu_si128(sp + 1)), _mm_andnot_si128(mhi, b)));
+}
+#endif
+
 #if defined(KAL_IMAGING_SSE2) && (defined(__x86_64__) || defined(__SSE2__))
 void CopyRow(const uint32_t* s, uint32_t* d, size_t n) { CopyRowSse2(s, d, n); }
+void MaskedCopy8(const uint32_t* s, uint32_t* d, unsigned bits) { MaskedCopy8Sse2(s, d, bits); }
 #else
 void CopyRow(const uint32_t* s, uint32_t* d, size_t n) { CopyRowPortable(s, d, n); }
+void MaskedCopy8(const uint32_t* s, uint32_t* d, unsigned bits) { MaskedCopy8Portable(s, d, bits); }
 #endif
 
 void FillWords(uint32_t* d, size_t n, uint32_t value) {
