@@ -1,10 +1,10 @@
 // Handlers of the sprite commands.
-#include "runtime/error_state.h"
-#include "scene//sprite_commands.h"
+#include "scene/sprite_commands.h"
 
 #include <string>
 
 #include "commands/args.h"
+#include "runtime/error_state.h"
 #include "scene/sprite.h"
 #include "scene/sprite_ops.h"
 
