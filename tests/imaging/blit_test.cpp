@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "imaging/copy_kernels.h"
 #include "imaging/window_hooks.h"
 #include "test_pictures.h"
 
@@ -90,6 +92,25 @@ TEST(BltMask, MatchesBitByBitReferenceAtEveryAlignment) {
                     ASSERT_EQ(Px(*dst, x, y), drawn ? Px(*src, sx + x, y) : 0xEEEEEEu)
                         << "sx=" << sx << " w=" << w << " x=" << x;
                 }
+        }
+}
+
+// Every pattern of eight bits through each member of the masked copy.
+TEST(MaskedCopy8, EveryMemberCopiesExactlyThePixelsOfItsBits) {
+    using Member = void (*)(const uint32_t*, uint32_t*, unsigned);
+    std::vector<Member> members = {MaskedCopy8Portable, MaskedCopy8};
+#if defined(__x86_64__) || defined(__SSE2__)
+    members.push_back(MaskedCopy8Sse2);
+#endif
+    const uint32_t src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (Member copy : members)
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            uint32_t dst[10];
+            std::fill(dst, dst + 10, 0xEEu);
+            copy(src, dst + 1, bits);
+            EXPECT_EQ(dst[0], 0xEEu);
+            EXPECT_EQ(dst[9], 0xEEu);
+            for (int k = 0; k < 8; ++k) ASSERT_EQ(dst[1 + k], bits & (0x80u >> k) ? src[k] : 0xEEu) << bits << " " << k;
         }
 }
 
