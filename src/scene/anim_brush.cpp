@@ -4,7 +4,7 @@
 #include "pictures/brush_registry.h"
 #include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
-#include "scene//anim.h"
+#include "scene/anim.h"
 #include "scene/anim_ops.h"
 
 namespace kal {

@@ -1,8 +1,8 @@
 // Handlers of the anim commands.
-#include "runtime/error_state.h"
-#include "scene//anim_commands.h"
+#include "scene/anim_commands.h"
 
 #include "commands/args.h"
+#include "runtime/error_state.h"
 #include "scene/anim.h"
 #include "scene/anim_decoder.h"
 #include "scene/anim_ops.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "runtime/error_state.h"
-#include "scene//anim.h"
+#include "scene/anim.h"
 #include "scene/layer_graphics.h"
 #include "scene/layer_stack.h"
 

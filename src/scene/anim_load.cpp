@@ -10,7 +10,7 @@
 #include "runtime/file_layer.h"
 #include "runtime/progress.h"
 #include "runtime/error_state.h"
-#include "scene//anim.h"
+#include "scene/anim.h"
 #include "scene/anim_grid.h"
 #include "scene/anim_ops.h"
 

@@ -13,7 +13,7 @@
 #include "pictures/bgpic.h"
 #include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
-#include "scene//anim.h"
+#include "scene/anim.h"
 #include "scene/anim_ops.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_checks.h"

@@ -12,7 +12,7 @@
 #include "runtime/file_layer.h"
 #include "runtime/progress.h"
 #include "runtime/error_state.h"
-#include "scene//anim.h"
+#include "scene/anim.h"
 #include "scene/sprite.h"
 #include "scene/sprite_ops.h"
 #include "text/text_objects.h"

@@ -11,7 +11,7 @@
 #include "pictures/brush_registry.h"
 #include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
-#include "scene//sprite.h"
+#include "scene/sprite.h"
 #include "scene/sprite_ops.h"
 
 namespace kal {

@@ -5,7 +5,7 @@
 #include "runtime/object_registry.h"
 #include "runtime/release_stages.h"
 #include "runtime/error_state.h"
-#include "scene//sprite.h"
+#include "scene/sprite.h"
 
 namespace kal {
 

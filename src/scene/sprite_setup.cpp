@@ -2,7 +2,7 @@
 // composition, and the frames ConvertToBrush and GetBrushLink copy.
 #include "pictures/brush_ops.h"
 #include "runtime/error_state.h"
-#include "scene//sprite.h"
+#include "scene/sprite.h"
 #include "scene/sprite_compose.h"
 
 namespace kal {
