@@ -152,6 +152,7 @@ TEST_F(Moves, SpritesMoveAsSpritesAndStepTheirFrames) {
         std::vector<int32_t> frames;
         g_eachFrame = [&](int) { frames.push_back(FindSpriteInstance(Pic(), 2)->frame); };
         Ok(std::string("MoveSprite(2, 0, 0, 60, 0, 10, ") + c.delay + ")");
+        g_eachFrame = nullptr;  // it refers to this case's frames
         EXPECT_EQ(frames, c.frames) << c.delay;
         EXPECT_EQ(FindSpriteInstance(Pic(), 2)->x, 60);
     }
