@@ -91,7 +91,9 @@ TEST_F(Anims, TheDelayWaitsBetweenFrames) {
     Ok("LoadAnim(1, " + file + ")");
     const int64_t start = ClockMicros();
     Ok("PlayAnim(1, 0, 0, 10)");  // 3 frames, 200 ms after each
-    EXPECT_GE(ClockMicros() - start, 3 * 200000);
+    // Waits count whole milliseconds of the clock, so each may end up to
+    // one millisecond short of 200 ms in microseconds.
+    EXPECT_GE(ClockMicros() - start, 3 * (200000 - 1000));
 }
 
 TEST_F(Anims, PartlyOutsideThePictureShowsTheVisiblePart) {
