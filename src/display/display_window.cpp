@@ -44,6 +44,20 @@ void PlaceOuterWindow(int64_t x, int64_t y) {
                                     ClampWindowPosition(y) + Geometry.clientOffsetY);
 }
 
+void ResizeWindowCentred(int w, int h) {
+    Backend* b = TheBackend();
+    RunOnMain([&] {
+        b->SetClientSize(w, h);
+        int sw = 0, sh = 0;
+        ScreenSize(&sw, &sh);
+        // Centred as the user sees the window, scaled or not.
+        PlaceOuterWindow((sw - OnScreenOuterWidth(w)) / 2, (sh - OnScreenOuterHeight(h)) / 2);
+        Geometry.clientWidth = w;
+        Geometry.clientHeight = h;
+        UpdateGeometry();
+    });
+}
+
 void UpdateGeometry() {
     Backend* b = TheBackend();
     Borders f = b->GetBorders();

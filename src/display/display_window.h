@@ -29,5 +29,8 @@ int ClampWindowPosition(int64_t v);
 void UpdateGeometry();
 // The screen's size (the switched mode's while full screen).
 void ScreenSize(int* width, int* height);
+// The window takes the new client size, centred on the screen (script
+// thread; the main thread does it).
+void ResizeWindowCentred(int w, int h);
 
 }  // namespace kal

@@ -19,22 +19,6 @@ namespace kal {
 
 namespace {
 
-// The window takes the new client size, centred on the screen.
-void ResizeWindowCentred(int32_t w, int32_t h) {
-    Backend* b = TheBackend();
-    RunOnMain([&] {
-        const int outerW = w + (Display.borderless ? 0 : Geometry.borderWidth.load());
-        const int outerH = h + (Display.borderless ? 0 : Geometry.borderHeight.load());
-        b->SetClientSize(w, h);
-        int sw = 0, sh = 0;
-        ScreenSize(&sw, &sh);
-        b->SetClientPosition((sw - outerW) / 2 + Geometry.clientOffsetX, (sh - outerH) / 2 + Geometry.clientOffsetY);
-        Geometry.clientWidth = w;
-        Geometry.clientHeight = h;
-        UpdateGeometry();
-    });
-}
-
 // The window follows the mask (none: the whole rectangle); a later resize
 // of the display rebuilds the shape while Display.shaped is set.
 void SetWindowShape(const Mask* mask, int32_t w, int32_t h) {

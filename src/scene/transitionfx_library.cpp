@@ -2,11 +2,20 @@
 // are plain data in format/transitionfx_constants.cpp, shared with the compiler).
 #include "commands/library_list.h"
 #include "format/player_constants.h"
+#include "scene/transition_commands.h"
 
 namespace kal {
 namespace {
 
 constexpr CommandEntry kCommands[] = {
+    {"DisplayTransitionFX", CmdDisplayTransitionFX},
+    {"DisplayBrushFX", CmdDisplayBrushFX},
+    {"DisplayTextObjectFX", CmdDisplayTextObjectFX},
+    {"DisplayBGPicPartFX", CmdDisplayBGPicPartFX},
+    {"ShowLayerFX", CmdShowLayerFX},
+    {"HideLayerFX", CmdHideLayerFX},
+    {"RemoveLayerFX", CmdRemoveLayerFX},
+    {"UndoFX", CmdUndoFX},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,47 @@
+// Small drawing helpers the effect families share: rectangles of the new
+// picture given along one axis and across the other (so one routine serves
+// both the horizontal and the vertical member of a family), and the
+// difference between two nested rectangles.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/rect.h"
+#include "scene/fx_frame.h"
+
+namespace kal::fx {
+
+// The rectangle covering [a0, a1) along the axis (columns when alongX,
+// else rows) and [b0, b1) across it; empty when either range is.
+inline Rect AxisRect(bool alongX, int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+    if (a1 <= a0 || b1 <= b0) return Rect{};
+    return alongX ? Rect{a0, b0, a1 - a0, b1 - b0} : Rect{b0, a0, b1 - b0, a1 - a0};
+}
+
+// The new picture's pixels of r at their own place.
+inline void NewRect(FxFrame& f, const Rect& r) {
+    if (!r.Empty()) f.New(r.x, r.y, r.width, r.height);
+}
+
+inline void NewBand(FxFrame& f, bool alongX, int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+    NewRect(f, AxisRect(alongX, a0, a1, b0, b1));
+}
+
+// Draws with draw(rect) the parts of outer that lie outside inner (inner
+// inside outer; an empty inner gives all of outer): up to four bands.
+template <typename Draw>
+void ForEachBandBetween(const Rect& outer, const Rect& inner, Draw draw) {
+    if (outer.Empty()) return;
+    if (inner.Empty()) {
+        draw(outer);
+        return;
+    }
+    const int32_t ox1 = outer.x + outer.width, oy1 = outer.y + outer.height;
+    const int32_t ix1 = inner.x + inner.width, iy1 = inner.y + inner.height;
+    if (inner.y > outer.y) draw(Rect{outer.x, outer.y, outer.width, inner.y - outer.y});
+    if (oy1 > iy1) draw(Rect{outer.x, iy1, outer.width, oy1 - iy1});
+    if (inner.x > outer.x) draw(Rect{outer.x, inner.y, inner.x - outer.x, inner.height});
+    if (ox1 > ix1) draw(Rect{ix1, inner.y, ox1 - ix1, inner.height});
+}
+
+}  // namespace kal::fx
