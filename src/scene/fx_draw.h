@@ -27,6 +27,22 @@ inline void NewBand(FxFrame& f, bool alongX, int32_t a0, int32_t a1, int32_t b0,
     NewRect(f, AxisRect(alongX, a0, a1, b0, b1));
 }
 
+// A rectangle at the origin whose longer side is the picture's longer
+// side cut to `longer`, and whose other side follows in proportion:
+// trunc(ratio x longer) + 1, at least 1, at most the picture's. Empty for
+// longer <= 0 or an empty picture.
+inline Rect ProportionalRect(int32_t w, int32_t h, int32_t longer) {
+    if (longer <= 0 || w <= 0 || h <= 0) return Rect{};
+    const bool wide = w >= h;
+    const int32_t full = wide ? w : h, other = wide ? h : w;
+    if (longer > full) longer = full;
+    const double ratio = static_cast<double>(other) / full;
+    int32_t side = static_cast<int32_t>(ratio * longer) + 1;
+    if (side > other) side = other;
+    if (side < 1) side = 1;
+    return wide ? Rect{0, 0, longer, side} : Rect{0, 0, side, longer};
+}
+
 // Draws with draw(rect) the parts of outer that lie outside inner (inner
 // inside outer; an empty inner gives all of outer): up to four bands.
 template <typename Draw>

@@ -4,8 +4,8 @@
 #include "scene/transition_steps.h"
 namespace kal::fx {
 #define PENDING(name) ErrorCode name(TransitionRequest&) { return kErrUnimplemented; }
-PENDING(RunRect) PENDING(RunRectBack) PENDING(RunPuzzle) PENDING(RunDiagonal) PENDING(RunSpiral)
-PENDING(RunSwiss) PENDING(RunQuadRect) PENDING(RunSplit) PENDING(RunUpNDown) PENDING(RunPush) PENDING(RunGate)
+
+PENDING(RunPush) PENDING(RunGate)
 PENDING(RunStrangePush) PENDING(RunSlide) PENDING(RunCard) PENDING(RunStretch) PENDING(RunZoomInOut)
 PENDING(RunCrush) PENDING(RunFlipCoin) PENDING(RunTurnDown) PENDING(RunFlow) PENDING(RunRoll)
 PENDING(RunTypewriter) PENDING(RunPixelZoom) PENDING(RunCrossFade) PENDING(RunFade) PENDING(RunWater)

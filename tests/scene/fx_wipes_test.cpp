@@ -9,30 +9,8 @@ namespace {
 
 using Spelling = std::vector<std::string>;
 
-class WipeTest : public TransitionTest {
-protected:
-    // The frames of DisplayTransitionFX(2, effect, speed, parameter), spelt.
-    Spelling Spelt(const std::string& effect, const std::string& speed, const std::string& parameter = "#RANDOMPARAMETER") {
-        EXPECT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, " + effect + ", " + speed + ", " + parameter + ")\n"), kOk);
-        Spelling out;
-        for (const Frame& f : Frames()) out.push_back(SpellFrame(f));
-        return out;
-    }
-    // The number of frames of the effect at a speed on the open display.
-    long Count(const std::string& effect, const std::string& speed, const std::string& parameter = "1") {
-        log.keepAll = false;
-        EXPECT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, " + effect + ", " + speed + ", " + parameter + ")\n"
-                      "DisplayBGPic(1)\n"),
-                  kOk);
-        return FrameCount();
-    }
-};
 
-std::string Rows(std::initializer_list<const char*> rows) {
-    std::string s;
-    for (const char* r : rows) s += std::string(r) + "\n";
-    return s;
-}
+using WipeTest = TransitionTest;
 
 const std::string kAllNew8x4 = Rows({"nnnnnnnn", "nnnnnnnn", "nnnnnnnn", "nnnnnnnn"});
 
@@ -225,9 +203,9 @@ TEST_F(WipeTest, FrameCountsFollowTheStepRules) {
         {"#VLINES2", 160, 160, 160},
     };
     for (const CountCase& c : cases) {
-        EXPECT_EQ(Count(c.effect, "#NORMALSPEED"), c.normal) << c.effect;
-        EXPECT_EQ(Count(c.effect, "#FASTSPEED"), c.fast) << c.effect;
-        EXPECT_EQ(Count(c.effect, "#SLOWSPEED"), c.slow) << c.effect;
+        EXPECT_EQ(CountFrames(c.effect, "#NORMALSPEED"), c.normal) << c.effect;
+        EXPECT_EQ(CountFrames(c.effect, "#FASTSPEED"), c.fast) << c.effect;
+        EXPECT_EQ(CountFrames(c.effect, "#SLOWSPEED"), c.slow) << c.effect;
     }
 }
 

@@ -162,6 +162,34 @@ Frame TransitionTest::Window() {
     return f;
 }
 
+std::vector<std::string> TransitionTest::Spelt(const std::string& effect, const std::string& speed,
+                                               const std::string& parameter, Spell how) {
+    log.keepAll = true;
+    EXPECT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, " + effect + ", " + speed + ", " + parameter + ")\n"), kOk);
+    std::vector<std::string> out;
+    for (const Frame& f : Frames()) out.push_back(SpellFrame(f, how));
+    return out;
+}
+
+long TransitionTest::CountFrames(const std::string& effect, const std::string& speed, const std::string& parameter) {
+    log.keepAll = false;
+    EXPECT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, " + effect + ", " + speed + ", " + parameter + ")\n"), kOk);
+    log.keepAll = true;
+    return FrameCount();
+}
+
+std::string Rows(std::initializer_list<const char*> rows) {
+    std::string s;
+    for (const char* r : rows) s += std::string(r) + "\n";
+    return s;
+}
+
+std::string Filled(int w, int h, char c) {
+    std::string s;
+    for (int y = 0; y < h; ++y) s += std::string(static_cast<size_t>(w), c) + "\n";
+    return s;
+}
+
 std::string SpellFrame(const Frame& f, Spell how) {
     std::string out;
     for (int y = 0; y < f.height; ++y) {

@@ -35,6 +35,14 @@ struct FrameLog {
     std::vector<Frame> frames;
 };
 
+// A frame in letters, one row per line: 'o' a pixel of the old picture at
+// its own place, 'n' one of the new picture at its own place, '?' anything
+// else. Moving pictures: with byColumn a pixel of the old (new) picture
+// from column c of the same row reads 'a' + c ('A' + c); otherwise one
+// from row r of the same column reads 'a' + r ('A' + r).
+enum class Spell { Place, ByColumn, ByRow };
+std::string SpellFrame(const Frame& f, Spell how = Spell::Place);
+
 class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -56,6 +64,13 @@ protected:
                    const std::function<bool(int, int)>& visible = nullptr);
     void MakeAlphaBrush(int id, int w, int h, const PixelFn& colour, const std::function<uint8_t(int, int)>& alpha);
 
+    // DisplayBGPic(1), then DisplayTransitionFX(2, effect, speed,
+    // parameter): its frames spelt (SpellFrame).
+    std::vector<std::string> Spelt(const std::string& effect, const std::string& speed,
+                                   const std::string& parameter = "#RANDOMPARAMETER", Spell how = Spell::Place);
+    // The number of frames of that transition (only the last one is kept).
+    long CountFrames(const std::string& effect, const std::string& speed, const std::string& parameter = "1");
+
     // What the window shows now, as a frame.
     Frame Window();
     // Every frame recorded during the last Run (or OnScriptThread).
@@ -75,12 +90,9 @@ protected:
 inline uint32_t OldPixel(int x, int y) { return 0x100000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x); }
 inline uint32_t NewPixel(int x, int y) { return 0x200000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x); }
 
-// A frame in letters, one row per line: 'o' a pixel of the old picture at
-// its own place, 'n' one of the new picture at its own place, '?' anything
-// else. Moving pictures: with byColumn a pixel of the old (new) picture
-// from column c of the same row reads 'a' + c ('A' + c); otherwise one
-// from row r of the same column reads 'a' + r ('A' + r).
-enum class Spell { Place, ByColumn, ByRow };
-std::string SpellFrame(const Frame& f, Spell how = Spell::Place);
+// Lines of a spelt frame, each followed by a line feed.
+std::string Rows(std::initializer_list<const char*> rows);
+// A frame of w x h of one letter.
+std::string Filled(int w, int h, char c);
 
 }  // namespace kal::test
