@@ -27,6 +27,24 @@ inline void NewBand(FxFrame& f, bool alongX, int32_t a0, int32_t a1, int32_t b0,
     NewRect(f, AxisRect(alongX, a0, a1, b0, b1));
 }
 
+// Lines [from, from + n) of the new (old) picture, columns when alongX,
+// else rows, drawn at lines [to, to + n), whole across.
+inline void NewLines(FxFrame& f, bool alongX, int32_t from, int32_t to, int32_t n, int32_t across) {
+    if (n <= 0) return;
+    if (alongX) f.NewFrom(from, 0, to, 0, n, across);
+    else f.NewFrom(0, from, 0, to, across, n);
+}
+inline void OldLines(FxFrame& f, bool alongX, int32_t from, int32_t to, int32_t n, int32_t across) {
+    if (n <= 0) return;
+    if (alongX) f.OldFrom(from, 0, to, 0, n, across);
+    else f.OldFrom(0, from, 0, to, across, n);
+}
+inline void FillLines(FxFrame& f, bool alongX, int32_t from, int32_t n, int32_t across, uint32_t rgb) {
+    if (n <= 0) return;
+    if (alongX) f.Fill(from, 0, n, across, rgb);
+    else f.Fill(0, from, across, n, rgb);
+}
+
 // A rectangle at the origin whose longer side is the picture's longer
 // side cut to `longer`, and whose other side follows in proportion:
 // trunc(ratio x longer) + 1, at least 1, at most the picture's. Empty for

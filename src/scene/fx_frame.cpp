@@ -73,12 +73,15 @@ void FxFrame::New(int32_t sx, int32_t sy, int32_t w, int32_t h) {
 
 void FxFrame::AllNew() { New(0, 0, request_.width, request_.height); }
 
-void FxFrame::Old(int32_t dx, int32_t dy, int32_t w, int32_t h) {
+void FxFrame::NewFrom(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h) {
+    Copy(request_.newPicture, sx, sy, dx, dy, w, h, request_.mask, request_.alpha);
+}
+
+void FxFrame::OldFrom(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h) {
     const Bitmap* old = request_.oldPicture;
     if (!old) return;
     // The old picture's corner lies at (oldX, oldY) on the window.
-    const int32_t sx = request_.x + dx - request_.oldX, sy = request_.y + dy - request_.oldY;
-    Copy(old, sx, sy, dx, dy, w, h);
+    Copy(old, request_.x + sx - request_.oldX, request_.y + sy - request_.oldY, dx, dy, w, h);
 }
 
 void FxFrame::Fill(int32_t dx, int32_t dy, int32_t w, int32_t h, uint32_t rgb) {

@@ -36,8 +36,13 @@ public:
     void New(int32_t sx, int32_t sy, int32_t w, int32_t h);
     // The whole new picture.
     void AllNew();
-    // The old picture's pixels at (dx, dy) relative to the object.
-    void Old(int32_t dx, int32_t dy, int32_t w, int32_t h);
+    // The rectangle at (sx, sy) of the new picture to (dx, dy): pictures
+    // that move.
+    void NewFrom(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h);
+    // The old picture's pixels at (dx, dy) relative to the object, from
+    // their own place or from (sx, sy) relative to the object.
+    void Old(int32_t dx, int32_t dy, int32_t w, int32_t h) { OldFrom(dx, dy, dx, dy, w, h); }
+    void OldFrom(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w, int32_t h);
     void Fill(int32_t dx, int32_t dy, int32_t w, int32_t h, uint32_t rgb);
 
     bool Empty() const { return ops_.empty(); }
