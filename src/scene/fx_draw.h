@@ -61,6 +61,36 @@ inline Rect ProportionalRect(int32_t w, int32_t h, int32_t longer) {
     return wide ? Rect{0, 0, longer, side} : Rect{0, 0, side, longer};
 }
 
+// Where a rectangle stands in each axis: at the start, centred, at the end.
+enum class Align { Start, Centre, End };
+struct Anchor {
+    Align x, y;
+};
+
+// The nine points the RECT and ZOOM effects grow from, in their order:
+// centre, middle of the top edge, top-right corner, middle of the right
+// edge, bottom-right, middle of the bottom edge, bottom-left, middle of the
+// left edge, top-left.
+inline constexpr Anchor kNineAnchors[9] = {
+    {Align::Centre, Align::Centre}, {Align::Centre, Align::Start}, {Align::End, Align::Start},
+    {Align::End, Align::Centre},    {Align::End, Align::End},      {Align::Centre, Align::End},
+    {Align::Start, Align::End},     {Align::Start, Align::Centre}, {Align::Start, Align::Start},
+};
+
+inline Align Opposite(Align a) { return a == Align::Start ? Align::End : (a == Align::End ? Align::Start : a); }
+
+// The offset of a part of size `part` in a whole of size `whole`.
+inline int32_t Place(Align a, int32_t whole, int32_t part) {
+    if (a == Align::Start) return 0;
+    return a == Align::End ? whole - part : (whole - part) / 2;
+}
+
+// A rectangle of the given size placed in a w x h picture.
+inline Rect Anchored(const Rect& size, Anchor a, int32_t w, int32_t h) {
+    if (size.Empty()) return Rect{};
+    return Rect{Place(a.x, w, size.width), Place(a.y, h, size.height), size.width, size.height};
+}
+
 // Draws with draw(rect) the parts of outer that lie outside inner (inner
 // inside outer; an empty inner gives all of outer): up to four bands.
 template <typename Draw>

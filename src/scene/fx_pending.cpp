@@ -6,8 +6,8 @@ namespace kal::fx {
 #define PENDING(name) ErrorCode name(TransitionRequest&) { return kErrUnimplemented; }
 
 
-PENDING(RunStretch) PENDING(RunZoomInOut)
-PENDING(RunCrush) PENDING(RunFlipCoin) PENDING(RunTurnDown) PENDING(RunFlow) PENDING(RunRoll)
+
+PENDING(RunFlow) PENDING(RunRoll)
 PENDING(RunTypewriter) PENDING(RunPixelZoom) PENDING(RunCrossFade) PENDING(RunFade) PENDING(RunWater)
 PENDING(RunStrudel) PENDING(RunDissolve) PENDING(RunClockWipe) PENDING(RunSun) PENDING(RunStar)
 }  // namespace kal::fx

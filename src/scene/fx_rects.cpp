@@ -12,44 +12,10 @@
 
 namespace kal::fx {
 
-namespace {
-
-// Where a rectangle stands in each axis: at the start, centred, at the end.
-enum class Align { Start, Centre, End };
-struct Anchor {
-    Align x, y;
-};
-
-// RECTCENTER .. RECTNORTHWEST grow from these points; RECTBACK* shrink
-// towards the opposite ones.
-constexpr Anchor kRectAnchors[9] = {
-    {Align::Centre, Align::Centre}, {Align::Centre, Align::Start}, {Align::End, Align::Start},
-    {Align::End, Align::Centre},    {Align::End, Align::End},      {Align::Centre, Align::End},
-    {Align::Start, Align::End},     {Align::Start, Align::Centre}, {Align::Start, Align::Start},
-};
-
-Align Opposite(Align a) { return a == Align::Start ? Align::End : (a == Align::End ? Align::Start : a); }
-
-int32_t Place(Align a, int32_t whole, int32_t part) {
-    if (a == Align::Start) return 0;
-    return a == Align::End ? whole - part : (whole - part) / 2;
-}
-
-}  // namespace
-
-namespace {
-
-Rect Anchored(const Rect& size, Anchor a, int32_t w, int32_t h) {
-    if (size.Empty()) return Rect{};
-    return Rect{Place(a.x, w, size.width), Place(a.y, h, size.height), size.width, size.height};
-}
-
-}  // namespace
-
 ErrorCode RunRect(TransitionRequest& r) {
     const int32_t w = r.width, h = r.height, longer = std::max(w, h);
     const int32_t step = EffectStep(r.speed, longer, 70, 30, 200);
-    const Anchor anchor = kRectAnchors[r.effect - RectCenter];
+    const Anchor anchor = kNineAnchors[r.effect - RectCenter];
     Rect shown;
     return RunFrames(r, [&](FxFrame& f, int32_t k) {
         const int32_t size = std::min((k + 1) * step, longer);
@@ -63,7 +29,7 @@ ErrorCode RunRect(TransitionRequest& r) {
 ErrorCode RunRectBack(TransitionRequest& r) {
     const int32_t w = r.width, h = r.height, longer = std::max(w, h);
     const int32_t step = EffectStep(r.speed, longer, 70, 30, 200);
-    const Anchor named = kRectAnchors[r.effect - RectBackCenter];
+    const Anchor named = kNineAnchors[r.effect - RectBackCenter];
     const Anchor anchor{Opposite(named.x), Opposite(named.y)};
     Rect old = Bounds(w, h);  // what still shows the old picture
     return RunFrames(r, [&](FxFrame& f, int32_t k) {
