@@ -7,7 +7,7 @@ namespace kal::fx {
 
 
 
-PENDING(RunFlow) PENDING(RunRoll)
+
 PENDING(RunTypewriter) PENDING(RunPixelZoom) PENDING(RunCrossFade) PENDING(RunFade) PENDING(RunWater)
 PENDING(RunStrudel) PENDING(RunDissolve) PENDING(RunClockWipe) PENDING(RunSun) PENDING(RunStar)
 }  // namespace kal::fx
