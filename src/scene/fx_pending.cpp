@@ -8,8 +8,8 @@ namespace kal::fx {
 
 
 
-PENDING(RunTypewriter) PENDING(RunPixelZoom) PENDING(RunCrossFade) PENDING(RunFade) PENDING(RunWater)
-PENDING(RunStrudel) PENDING(RunDissolve) PENDING(RunClockWipe) PENDING(RunSun) PENDING(RunStar)
+PENDING(RunTypewriter) 
+
 }  // namespace kal::fx
 namespace kal {
 ErrorCode ScrollTransition(TransitionRequest&) { return kErrUnimplemented; }
