@@ -129,7 +129,7 @@ int64_t FxFrame::Flush(int32_t index, int64_t stepNanos) {
     return drawNanos;
 }
 
-ErrorCode RunFrames(TransitionRequest& request, const StepFn& step) {
+ErrorCode RunFrames(TransitionRequest& request, const StepFn& step, int32_t pauseMs) {
     for (int32_t index = 0;; ++index) {
         if (AbortRequested(request.L)) {
             request.aborted = true;
@@ -140,7 +140,16 @@ ErrorCode RunFrames(TransitionRequest& request, const StepFn& step) {
         const bool done = step(frame, index);
         frame.Flush(index, NanosSince(start));
         ++request.framesDrawn;
-        LimitFrame();
+        if (pauseMs < 0) {
+            LimitFrame();
+        } else {
+            // A long pause still ends at once on a quit request.
+            if (WaitMs(request.L, pauseMs)) {
+                request.aborted = !done;
+                return kOk;
+            }
+            MarkFrameBoundary();
+        }
         if (done) return kOk;
     }
 }

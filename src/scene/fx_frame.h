@@ -71,9 +71,10 @@ private:
 // Runs frames until step returns true (it drew the frame that completed
 // the picture) or the abort check reports a quit (request.aborted is then
 // set). Always kOk; a step reports failures through its own state.
-// frame counts from 0.
+// frame counts from 0. pauseMs >= 0 replaces the frame wait by a pause of
+// that many milliseconds after each frame (the typewriter's).
 using StepFn = std::function<bool(FxFrame& frame, int32_t index)>;
-ErrorCode RunFrames(TransitionRequest& request, const StepFn& step);
+ErrorCode RunFrames(TransitionRequest& request, const StepFn& step, int32_t pauseMs = -1);
 
 // Tests and the benchmark watch every frame an effect draws: the window's
 // pixels (width x height, rows contiguous) after the frame, and the time

@@ -8,7 +8,7 @@ namespace kal::fx {
 
 
 
-PENDING(RunTypewriter) 
+
 
 }  // namespace kal::fx
 namespace kal {

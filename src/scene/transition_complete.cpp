@@ -10,6 +10,7 @@
 #include "platform/platform_state.h"
 #include "scene/fx_effects.h"
 #include "scene/transition_steps.h"
+#include "text/text_display.h"
 
 namespace kal {
 
@@ -74,13 +75,15 @@ ErrorCode CompleteBrushlike(TransitionRequest& r) {
         // The composed part becomes the layer's own picture.
         if (r.withLayers) layer.privateGraphics = r.ownedNew.get();
     } else {
-        return kOk;
+        layer.type = static_cast<int32_t>(TextLayerKind::TextObject);
+        layer.id = r.id;
     }
     ErrorCode e = AddLayer(layer);
     if (!e && layer.privateGraphics) {
         (void)r.ownedNew.release();
     }
-    if (!e && EffectCut(r)) RepaintDisplay();
+    // TYPEWRITER drew the characters over whatever lay under them.
+    if (!e && (EffectCut(r) || (r.effectRan && r.effect == fx::Typewriter))) RepaintDisplay();
     return e;
 }
 

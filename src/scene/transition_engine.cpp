@@ -107,8 +107,11 @@ ErrorCode RunTransition(TransitionRequest& r) {
     r.targetWidth = Display.width;
     r.targetHeight = Display.height;
     if (runEffect) {
-        if (ErrorCode e = Precompose(r)) return e;
+        // Settled before the pre-composition: HSTRIPES draws its bands
+        // more than once where they meet, which through an alpha channel
+        // would blend the picture twice.
         if (r.effect == fx::Typewriter && r.type != TransitionKind::TextObject) r.effect = fx::HStripes;
+        if (ErrorCode e = Precompose(r)) return e;
         if (ErrorCode e = TakeSnapshot(r)) return e;
         fx::Routine routine = fx::RoutineOf(r.effect);
         if (!routine) return kErrWrongUsage;

@@ -10,6 +10,7 @@
 #include "runtime/error_state.h"
 #include "scene/transition_scene.h"
 #include "scene/transition_steps.h"
+#include "text/text_objects.h"
 
 namespace kal {
 
@@ -90,7 +91,20 @@ ErrorCode PrepareBGPicPart(TransitionRequest& r, bool* runEffect) {
     return kOk;
 }
 
-ErrorCode PrepareTextObject(TransitionRequest& r, bool*) { return NotFoundError(kErrTextObjectNotFound, r.id); }
+ErrorCode PrepareTextObject(TransitionRequest& r, bool* runEffect) {
+    const TextObject* t = FindTextObject(r.id);
+    if (!t) return NotFoundError(kErrTextObjectNotFound, r.id);
+    r.textObject = t;
+    r.newPicture = t->bitmap.get();
+    r.mask = t->mask.get();
+    r.alpha = t->alpha.get();
+    r.width = t->width;
+    r.height = t->height;
+    r.x = ResolveX(r.x, r.width, 0);
+    r.y = ResolveY(r.y, r.height, 0);
+    *runEffect = OnDisplay(r);
+    return kOk;
+}
 
 ErrorCode PrepareLayer(TransitionRequest&, bool*) {
     if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
