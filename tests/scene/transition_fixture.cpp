@@ -72,6 +72,11 @@ void TransitionTest::SetUp() {
 }
 
 void TransitionTest::Open(int w, int h) {
+    // A test may open displays of several sizes one after the other.
+    if (Display.open) {
+        CloseDisplay();
+        FreeAllBGPics();
+    }
     displayWidth = w;
     displayHeight = h;
     state.reset(new PlayerState());

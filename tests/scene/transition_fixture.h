@@ -71,6 +71,15 @@ protected:
     // The number of frames of that transition (only the last one is kept).
     long CountFrames(const std::string& effect, const std::string& speed, const std::string& parameter = "1");
 
+    // Input delivered atMs after the window opened.
+    void Inject(int64_t atMs, InputKind kind, int x = 0, int y = 0) {
+        InputEvent ev;
+        ev.kind = kind;
+        ev.x = x;
+        ev.y = y;
+        backend->Inject(atMs, ev);
+    }
+
     // What the window shows now, as a frame.
     Frame Window();
     // Every frame recorded during the last Run (or OnScriptThread).
