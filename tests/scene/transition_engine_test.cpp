@@ -97,8 +97,9 @@ TEST_F(EngineTest, SpeedsAndParametersOutsideTheirRangeStillEndWithThePicture) {
 }
 
 TEST_F(EngineTest, RandomEffectPicksFromTheWholeCatalogue) {
+    // Enough draws that every effect of the catalogue comes up.
     std::srand(3);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 300; ++i) {
         ASSERT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, #RANDOMEFFECT, 20)\n"), kOk) << i;
         EXPECT_EQ(SpellFrame(Window()), Filled(32, 16, 'n')) << i;
     }
