@@ -6,10 +6,11 @@
 // drawing onto the window, the frame wait left out) as a multiple of one
 // full-frame copy (1920x1080x4 bytes) timed in the same run.
 //
-//   transition_bench [runs]
+//   transition_bench [runs [first last]]
 //        runs (default 3): each effect runs that many times and its
 //        slowest frame is taken from the quickest run, which keeps other
-//        load on the machine out of the figures.
+//        load on the machine out of the figures; first .. last (default
+//        every effect) limits the run to those effect numbers.
 //
 // Exit status 1 when an effect fails or any slowest frame exceeds 8 copies.
 #include <algorithm>
@@ -148,6 +149,8 @@ int64_t FullFrameCopyNanos() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int32_t first = argc > 3 ? std::max(0, std::atoi(argv[2])) : 0;
+    const int32_t last = argc > 3 ? std::min<int32_t>(fx::Count - 1, std::atoi(argv[3])) : fx::Count - 1;
     Player p;
     if (!p.Open()) {
         std::fprintf(stderr, "transition_bench: the player did not open\n");
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
     std::printf("%-4s %-18s %7s %10s %8s\n", "no", "effect", "frames", "slowest ms", "copies");
     int failures = 0;
     double worst = 0;
-    for (int32_t e = 0; e < fx::Count; ++e) {
+    for (int32_t e = first; e <= last; ++e) {
         Watch best;
         best.slowest = INT64_MAX;
         ErrorCode code = kOk;

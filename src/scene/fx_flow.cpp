@@ -4,10 +4,13 @@
 // (the revealed part then shrinks back to nothing), the lines are drawn
 // onto the old picture in a work bitmap first.
 #include <algorithm>
+#include <vector>
 
 #include "imaging/blit.h"
 #include "scene/fx_draw.h"
 #include "scene/fx_effects.h"
+#include "scene/fx_frame.h"
+#include "scene/fx_pixels.h"
 #include "scene/fx_routines.h"
 #include "scene/fx_step.h"
 #include "scene/transition_request.h"
@@ -35,6 +38,25 @@ void LineOnto(const TransitionRequest& r, const FlowAxis& ax, int32_t from, int3
     else BltBitMap(r.newPicture, s.x, s.y, work, d.x, d.y, d.width, d.height);
 }
 
+// The columns of logical lines [from, size): the new picture's own up to
+// rv, its last revealed one after it.
+void GatherColumns(const TransitionRequest& r, const FlowAxis& ax, int32_t from, int32_t rv,
+                   std::vector<int32_t>& source, Bitmap* work, FxFrame& f) {
+    const Rect area = ax.Lines(from, ax.size);
+    source.resize(static_cast<size_t>(area.width));
+    for (int32_t i = from; i < ax.size; ++i) {
+        const int32_t s = std::min(i, rv - 1);
+        const int32_t dst = ax.fromStart ? i : ax.size - 1 - i, src = ax.fromStart ? s : ax.size - 1 - s;
+        source[static_cast<size_t>(dst - area.x)] = src;
+    }
+    for (int32_t y = area.y; y < area.y + area.height; ++y) {
+        const uint32_t* in = RowOf(r.newPicture, y);
+        uint32_t* out = RowOf(work, y) + area.x;
+        for (int32_t x = 0; x < area.width; ++x) out[x] = in[source[static_cast<size_t>(x)]];
+    }
+    f.Copy(work, area.x, area.y, area.x, area.y, area.width, area.height);
+}
+
 }  // namespace
 
 ErrorCode RunFlow(TransitionRequest& r) {
@@ -44,8 +66,11 @@ ErrorCode RunFlow(TransitionRequest& r) {
     const int32_t step = alongX ? ClampStep(EffectStep(r.speed, r.width, 30, 10, 80), 1, 30)
                                 : ClampStep(EffectStep(r.speed, r.height, 50, 20, 120), 1, 30);
     const bool onOld = r.mask || r.alpha || r.reverse;
+    // Columns are gathered row by row in a work bitmap: copying them one
+    // by one down the picture costs a cache miss per pixel.
     BitmapHandle work;
-    if (onOld) {
+    std::vector<int32_t> sourceColumn;
+    if (onOld || alongX) {
         work.reset(AllocBitmap(r.width, r.height));
         if (!work) return kErrOutOfMemory;
     }
@@ -54,6 +79,10 @@ ErrorCode RunFlow(TransitionRequest& r) {
         const int32_t rv = std::clamp(r.reverse ? ax.size - (k + 1) * step : (k + 1) * step, 0, ax.size);
         const int32_t from = std::min(shown, rv);
         shown = rv;
+        if (!onOld && alongX) {
+            if (rv > 0) GatherColumns(r, ax, from, rv, sourceColumn, work.get(), f);
+            return rv >= ax.size;
+        }
         if (!onOld) {
             // The new lines, then the last of them repeated to the far edge.
             NewRect(f, ax.Lines(from, rv));

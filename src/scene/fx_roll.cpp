@@ -11,6 +11,8 @@
 #include "imaging/blit.h"
 #include "scene/fx_draw.h"
 #include "scene/fx_effects.h"
+#include "scene/fx_frame.h"
+#include "scene/fx_pixels.h"
 #include "scene/fx_routines.h"
 #include "scene/fx_step.h"
 #include "scene/transition_request.h"
@@ -24,6 +26,25 @@ int32_t Advance(int32_t speed) {
     if (speed == kFastSpeed) return 5;
     if (speed == kSlowSpeed) return 1;
     return ClampStep(speed / 5, 1, 8);
+}
+
+// Columns [a0, a1) of the work bitmap: column source(a) of the new
+// picture, or the old picture's own where source(a) < 0.
+template <typename Source>
+void GatherColumns(const TransitionRequest& r, int32_t a0, int32_t a1, const Source& source,
+                   std::vector<int32_t>& columns, Bitmap* work) {
+    columns.resize(static_cast<size_t>(std::max(0, a1 - a0)));
+    for (int32_t a = a0; a < a1; ++a) columns[static_cast<size_t>(a - a0)] = source(a);
+    const int32_t ox = r.x - r.oldX, oy = r.y - r.oldY;
+    for (int32_t y = 0; y < r.height; ++y) {
+        const uint32_t* fresh = RowOf(r.newPicture, y);
+        const uint32_t* old = RowOf(r.oldPicture, y + oy) + ox;
+        uint32_t* out = RowOf(work, y);
+        for (int32_t a = a0; a < a1; ++a) {
+            const int32_t c = columns[static_cast<size_t>(a - a0)];
+            out[a] = c >= 0 ? fresh[c] : old[a];
+        }
+    }
 }
 
 }  // namespace
@@ -57,16 +78,29 @@ ErrorCode RunRoll(TransitionRequest& r) {
         else if (r.mask) BltMask(r.newPicture, s.x, s.y, work.get(), d.x, d.y, d.width, d.height, r.mask);
         else BltBitMap(r.newPicture, s.x, s.y, work.get(), d.x, d.y, d.width, d.height);
     };
+    // Opaque columns are gathered row by row: copying them one by one down
+    // the picture costs a cache miss per pixel.
+    const bool gather = alongX && !r.mask && !r.alpha;
+    std::vector<int32_t> columns;
     const int32_t end = size + diameter;  // the cylinder's front has left the picture
     int32_t front = r.reverse ? end : 0;
     return RunFrames(r, [&](FxFrame& f, int32_t k) {
         const int32_t next = std::clamp(r.reverse ? end - (k + 1) * adv : (k + 1) * adv, 0, end);
         const int32_t top = next - diameter;
         const int32_t a0 = std::max(0, std::min(front, next) - diameter), a1 = std::min(size, std::max(front, next));
-        for (int32_t a = a0; a < a1; ++a) {
-            if (a < top) drawLine(a, a);                              // flat
-            else if (a < next) drawLine(top + table[a - top + 1], a);  // on the cylinder
-            else drawLine(-1, a);                                     // not reached
+        // The new picture's line each line shows (-1: the old picture's).
+        auto source = [&](int32_t a) {
+            if (a < top) return a;                                     // flat
+            if (a < next) {                                            // on the cylinder
+                const int32_t c = top + table[a - top + 1];
+                return c < size ? c : -1;
+            }
+            return -1;                                                 // not reached
+        };
+        if (gather) {
+            GatherColumns(r, a0, a1, source, columns, work.get());
+        } else {
+            for (int32_t a = a0; a < a1; ++a) drawLine(source(a), a);
         }
         front = next;
         if (a1 > a0) {

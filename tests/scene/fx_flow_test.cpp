@@ -43,6 +43,12 @@ TEST_F(FlowTest, RollShowsThePictureOnTheCylinderThroughTheArcTable) {
     EXPECT_EQ(f[15], Rows({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "m", "n", "o", "p", "q", "r",
                            "X", "X", "W", "W", "V", "U"}));
     EXPECT_EQ(SpellFrame(Frames()[21]), Filled(1, 24, 'n'));
+    // Travelling right, the columns follow the same table.
+    Open(24, 1);
+    Spelling l = Spelt("#ROLLLEFT", "#NORMALSPEED", "#RANDOMPARAMETER", Spell::ByColumn);
+    ASSERT_EQ(l.size(), 22u);
+    EXPECT_EQ(l[8], Rows({"MMLKJJIIHGGFEDDCArstuvwx"}));
+    EXPECT_EQ(l[15], Rows({"ABCDEFGHIJKLmnopqrXXWWVU"}));
 }
 
 struct CountCase {
