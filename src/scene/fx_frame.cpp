@@ -42,7 +42,42 @@ bool AbortRequested(ScriptState* L) {
     return LineHook(L) != 0;
 }
 
+// Rows drawn together: a band of the window and of the sources stays in
+// the cache while every operation draws its part of it.
+constexpr int32_t kBandRows = 16;
+
+void DrawOp(const FxFrame::Op& op, const BlitRect& r, Bitmap* window) {
+    using Kind = FxFrame::OpKind;
+    switch (op.kind) {
+        case Kind::Copy: BltBitMap(op.src, r.srcX, r.srcY, window, r.dstX, r.dstY, r.w, r.h); break;
+        case Kind::CopyMask: BltMask(op.src, r.srcX, r.srcY, window, r.dstX, r.dstY, r.w, r.h, op.mask); break;
+        case Kind::CopyAlpha:
+            BltAlphaBitmap(op.src, r.srcX, r.srcY, window, r.dstX, r.dstY, r.w, r.h, op.alpha);
+            break;
+        case Kind::Fill: FillRect(window, r.dstX, r.dstY, r.w, r.h, op.rgb); break;
+    }
+}
+
 }  // namespace
+
+// The operations in their order, band by band: each reads only its source,
+// never the window, so the bands are independent. Narrow operations that
+// run down the picture (columns, vertical blinds) would otherwise miss the
+// cache on every row.
+void FxFrame::DrawInBands(const std::vector<Op>& ops, int32_t first, int32_t last, Bitmap* window) {
+    for (int32_t y0 = first; y0 <= last; y0 += kBandRows) {
+        const int32_t y1 = std::min(last + 1, y0 + kBandRows);
+        for (const Op& op : ops) {
+            const int32_t top = std::max(y0, op.r.dstY), bottom = std::min(y1, op.r.dstY + op.r.h);
+            if (top >= bottom) continue;
+            BlitRect part = op.r;
+            part.srcY += top - op.r.dstY;
+            part.dstY = top;
+            part.h = bottom - top;
+            DrawOp(op, part, window);
+        }
+    }
+}
 
 FxFrame::FxFrame(const TransitionRequest& request)
     : request_(request), clip_(DrawableArea()), firstRow_(INT_MAX), lastRow_(-1) {}
@@ -103,19 +138,7 @@ int64_t FxFrame::Flush(int32_t index, int64_t stepNanos) {
             window.height = height;
             window.pixels = reinterpret_cast<uint8_t*>(pixels);
             window.bytesPerRow = width * 4;
-            for (const Op& op : ops_) {
-                const BlitRect& r = op.r;
-                switch (op.kind) {
-                    case OpKind::Copy: BltBitMap(op.src, r.srcX, r.srcY, &window, r.dstX, r.dstY, r.w, r.h); break;
-                    case OpKind::CopyMask:
-                        BltMask(op.src, r.srcX, r.srcY, &window, r.dstX, r.dstY, r.w, r.h, op.mask);
-                        break;
-                    case OpKind::CopyAlpha:
-                        BltAlphaBitmap(op.src, r.srcX, r.srcY, &window, r.dstX, r.dstY, r.w, r.h, op.alpha);
-                        break;
-                    case OpKind::Fill: FillRect(&window, r.dstX, r.dstY, r.w, r.h, op.rgb); break;
-                }
-            }
+            DrawInBands(ops_, first, last, &window);
             drawNanos = NanosSince(start);
             if (watched) {
                 FrameReport report{index, pixels, width, height, stepNanos + drawNanos};

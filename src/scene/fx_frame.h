@@ -50,7 +50,6 @@ public:
     // Returns the time spent drawing (nanoseconds).
     int64_t Flush(int32_t index, int64_t stepNanos);
 
-private:
     enum class OpKind { Copy, CopyMask, CopyAlpha, Fill };
     struct Op {
         OpKind kind;
@@ -60,7 +59,10 @@ private:
         BlitRect r;  // destination in window coordinates
         uint32_t rgb;
     };
+
+private:
     void Add(Op op, const Rect& srcBounds);
+    static void DrawInBands(const std::vector<Op>& ops, int32_t first, int32_t last, Bitmap* window);
 
     const TransitionRequest& request_;
     Rect clip_;  // window coordinates
