@@ -73,13 +73,18 @@ ErrorCode RunFade(TransitionRequest& r) {
     ErrorCode e = RunFrames(r, [&](FxFrame& f, int32_t k) {
         const bool up = k < rising;
         const int32_t level = up ? std::min((k + 1) * step, 255) : std::max(255 - (k - rising + 1) * step, 0);
-        BltBitMap(r.oldPicture, ox, oy, work.get(), 0, 0, w, h);
         if (up && fadeOld) BltBitMap(r.oldPicture, ox, oy, tinted.get(), 0, 0, w, h);
         else BltBitMap(r.newPicture, 0, 0, tinted.get(), 0, 0, w, h);
         error = TintBitmap(tinted.get(), 0, 0, w, h, colour, level);
-        // Old tinted: through the object's shape, as the object fades away.
-        Through(r, tinted.get(), work.get());
-        f.Copy(work.get(), 0, 0, 0, 0, w, h);
+        if (!r.mask && !r.alpha) {
+            // An opaque picture covers its whole rectangle.
+            f.Copy(tinted.get(), 0, 0, 0, 0, w, h);
+        } else {
+            // Old tinted: through the object's shape, as the object fades away.
+            BltBitMap(r.oldPicture, ox, oy, work.get(), 0, 0, w, h);
+            Through(r, tinted.get(), work.get());
+            f.Copy(work.get(), 0, 0, 0, 0, w, h);
+        }
         return error != kOk || (!up && level == 0);
     });
     return error ? error : e;
