@@ -95,7 +95,7 @@ ErrorCode CompleteTransition(TransitionRequest& r) {
         case TransitionKind::Brush:
         case TransitionKind::TextObject:
         case TransitionKind::BGPicPart: return CompleteBrushlike(r);
-        default: return kOk;
+        default: return CompleteLayer(r);
     }
 }
 

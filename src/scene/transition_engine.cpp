@@ -1,6 +1,7 @@
 #include "scene/transition_engine.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "display/display.h"
 #include "imaging/blit.h"
@@ -116,8 +117,17 @@ ErrorCode RunTransition(TransitionRequest& r) {
         // more than once where they meet, which through an alpha channel
         // would blend the picture twice.
         if (r.effect == fx::Typewriter && r.type != TransitionKind::TextObject) r.effect = fx::HStripes;
-        if (ErrorCode e = Precompose(r)) return e;
-        if (ErrorCode e = TakeSnapshot(r)) return e;
+        {
+            LayerLeftOut out(r);
+            if (ErrorCode e = Precompose(r)) return e;
+        }
+        // Hiding with the mixing effects mixes the picture with the layer
+        // into the area without it.
+        {
+            std::optional<LayerLeftOut> out;
+            if (!(r.reverse && fx::MixesOldIntoNew(r.effect))) out.emplace(r);
+            if (ErrorCode e = TakeSnapshot(r)) return e;
+        }
         fx::Routine routine = fx::RoutineOf(r.effect);
         if (!routine) return kErrWrongUsage;
         r.effectRan = true;

@@ -106,11 +106,6 @@ ErrorCode PrepareTextObject(TransitionRequest& r, bool* runEffect) {
     return kOk;
 }
 
-ErrorCode PrepareLayer(TransitionRequest&, bool*) {
-    if (!LayersEnabled()) return kErrLayersRequired;  // "This function requires enabled layers!"
-    return kErrLayerRange;
-}
-
 }  // namespace
 
 ErrorCode PrepareByType(TransitionRequest& r, bool* runEffect) {

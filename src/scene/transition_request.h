@@ -17,6 +17,7 @@ namespace kal {
 
 struct ScriptState;
 struct TextObject;
+struct Layer;
 
 // What the transition shows or removes (object type numbers).
 enum class TransitionKind : int32_t {
@@ -67,6 +68,12 @@ struct TransitionRequest {
     bool withLayers = false;
 
     bool reverse = false;  // HideLayerFX, RemoveLayerFX, UndoFX
+
+    // The layer operations: the layer concerned and its stack position,
+    // found by the preparation. It is left out of the pictures of what it
+    // covers.
+    Layer* layer = nullptr;
+    int32_t layerIndex = 0;
 
     // Whether an effect ran (not for an object wholly off the display);
     // set by the frame loop: frames drawn, and whether a quit request
