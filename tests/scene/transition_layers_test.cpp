@@ -16,6 +16,12 @@ protected:
         MakeBrush(5, 8, 4, NewPixel);
         MakeBrush(6, 4, 4, [](int, int) { return 0x303030u; });
     }
+    // Layers are a setting of the whole player: the tests after these
+    // run without them.
+    void TearDown() override {
+        EXPECT_EQ(Run("FreeLayers()\nDisableLayers()\n"), kOk);
+        TransitionTest::TearDown();
+    }
     // The old picture with brush 5 at (4, 2) and, when `top`, brush 6 at (6, 2).
     Frame Scene(bool five, bool top) {
         Frame f;
