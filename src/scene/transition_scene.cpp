@@ -41,8 +41,9 @@ const Bitmap* PictureWithScene(BGPic* pic, BitmapHandle* composed) {
 
 ErrorCode ResizeDisplayFor(const BGPic& pic) {
     const int32_t w = pic.width, h = pic.height;
-    const bool tooNarrow = !Display.borderless && !Display.fullScreen && w + Geometry.borderWidth < kMinimumTrackingWidth;
-    if (tooNarrow || w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
+    // Any size from 1x1 opens, framed or not; only what window systems
+    // cannot show is refused, as when the display opens.
+    if (w > kMaximumDisplaySize || h > kMaximumDisplaySize) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
         SetErrorArgText(text);
