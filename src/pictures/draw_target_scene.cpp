@@ -7,7 +7,10 @@ namespace kal {
 
 namespace {
 PictureSceneLinks g_links;
+PictureButtonsRelease g_releaseButtons = nullptr;
 }  // namespace
+
+void SetPictureButtonsRelease(PictureButtonsRelease release) { g_releaseButtons = release; }
 
 void SetPictureSceneLinks(const PictureSceneLinks* links) { g_links = links ? *links : PictureSceneLinks{}; }
 const PictureSceneLinks& CurrentPictureSceneLinks() { return g_links; }
@@ -28,6 +31,7 @@ void SetLayersEnabled(bool on) {
 }
 
 void ReleasePictureScene(BGPic* pic) {
+    if (g_releaseButtons) g_releaseButtons(pic);
     if (g_links.releasePictureScene) g_links.releasePictureScene(pic);
 }
 

@@ -76,6 +76,11 @@ struct PictureSceneLinks {
 void SetPictureSceneLinks(const PictureSceneLinks* links);
 const PictureSceneLinks& CurrentPictureSceneLinks();
 
+// The event library frees a picture's buttons with the picture (before
+// its layers go, so no button is left on a freed layer); null: no buttons.
+using PictureButtonsRelease = void (*)(BGPic* pic);
+void SetPictureButtonsRelease(PictureButtonsRelease release);
+
 // The links with their absent-piece defaults.
 ErrorCode DetachLayers(int32_t type, int32_t id);
 ErrorCode AddLayer(const LayerRequest& request);

@@ -34,6 +34,11 @@ enum class InputKind {
     ButtonDown,    // button 1 left, 3 right; x, y client; screenX/Y
     ButtonUp,
     Motion,        // x, y client; screenX/Y
+    PadAdded,      // device = the controller's number (see controllers.h)
+    PadRemoved,
+    PadButtonDown, // device; button = PadButton
+    PadButtonUp,
+    PadAxis,       // device; button = PadAxis, x = -32768..32767
 };
 
 struct InputEvent {
@@ -43,6 +48,7 @@ struct InputEvent {
     int button = 0;
     int key = 0;
     int mods = 0;
+    int device = 0;
 };
 
 struct ScreenInfo {
@@ -163,6 +169,11 @@ public:
         (void)answer;
         return false;
     }
+    // Starts reporting game controllers (PadAdded ... input); the script's
+    // first controller query asks for it, on the main thread. Controllers
+    // connected already are reported before it returns.
+    virtual void StartControllers() {}
+
     // Headless: time of the next injected input (ClockMicros), or -1.
     virtual int64_t NextInjectedInput() { return -1; }
 

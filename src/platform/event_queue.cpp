@@ -1,5 +1,6 @@
 #include "platform/event_queue.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/clock.h"
@@ -37,6 +38,64 @@ void QueueEvent(int type, int a, int b, int c) {
     std::lock_guard<std::mutex> guard(q->lock);
     if (q->count >= kEventQueueSize) return;
     q->records[q->count++] = EventRecord{type, a, b, c, now.seconds, now.micros};
+}
+
+bool PeekEvent(int index, EventRecord* out) {
+    EventQueue* q = g_queue;
+    if (!q) return false;
+    std::lock_guard<std::mutex> guard(q->lock);
+    if (index < 0 || index >= q->count) return false;
+    *out = q->records[index];
+    return true;
+}
+
+void DropOldestLocked(EventQueue* q, int n) {
+    if (n <= 0) return;
+    if (n >= q->count) {
+        q->count = 0;
+        return;
+    }
+    std::memmove(q->records, q->records + n, sizeof(EventRecord) * static_cast<size_t>(q->count - n));
+    q->count -= n;
+}
+
+void DropEvents(int n) {
+    EventQueue* q = g_queue;
+    if (!q) return;
+    std::lock_guard<std::mutex> guard(q->lock);
+    DropOldestLocked(q, n == -1 || n >= kEventQueueSize - 1 ? q->count : n + 1);
+}
+
+bool TakeOldestEvent(EventRecord* out) {
+    EventQueue* q = g_queue;
+    if (!q) return false;
+    std::lock_guard<std::mutex> guard(q->lock);
+    if (q->count == 0) return false;
+    *out = q->records[0];
+    DropOldestLocked(q, 1);
+    return true;
+}
+
+void PruneEvents(int timeoutMs, int64_t nowMicros) {
+    EventQueue* q = g_queue;
+    if (!q) return;
+    std::lock_guard<std::mutex> guard(q->lock);
+    // Records are in time order: the newest one that is too old ends the
+    // prefix that goes.
+    int drop = 0;
+    for (int i = 0; i < q->count; ++i) {
+        const EventRecord& r = q->records[i];
+        int64_t ageMs = (nowMicros - TimeToMicros(TimeValue{r.seconds, r.micros})) / 1000;
+        if (ageMs > timeoutMs) drop = i + 1;
+    }
+    DropOldestLocked(q, drop);
+}
+
+int QueuedEventCount() {
+    EventQueue* q = g_queue;
+    if (!q) return 0;
+    std::lock_guard<std::mutex> guard(q->lock);
+    return q->count;
 }
 
 void ClearKeyState() {

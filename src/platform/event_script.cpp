@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
 #include <sstream>
+
+#include "platform/controllers.h"
 
 namespace kal {
 
@@ -39,6 +42,75 @@ bool ParseInt(const std::string& s, int* out) {
     long v = std::strtol(s.c_str(), &end, 10);
     if (*end != '\0' || v < -1000000 || v > 1000000) return false;
     *out = static_cast<int>(v);
+    return true;
+}
+
+constexpr const char* kPadButtonNames[kPadButtonCount] = {
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+    "leftshoulder", "rightshoulder", "up", "down", "left", "right",
+};
+
+InputEvent Connect(int device) {
+    InputEvent ev;
+    ev.kind = InputKind::PadAdded;
+    ev.device = device;
+    return ev;
+}
+
+bool ParsePadButton(const std::string& s, int* button) {
+    for (int i = 0; i < kPadButtonCount; ++i)
+        if (s == kPadButtonNames[i]) {
+            *button = i;
+            return true;
+        }
+    return false;
+}
+
+// "pad N connect|disconnect", "pad N press|release BUTTON", "pad N stick X Y".
+// A controller is connected by the first line that names it.
+bool ParsePadLine(const std::vector<std::string>& w, std::set<int>* connected,
+                  std::vector<InputEvent>* out, std::string* why) {
+    int device = 0;
+    if (w.size() < 4 || !ParseInt(w[2], &device) || device < 1 || device > 16) {
+        *why = "pad needs a controller number of 1 to 16 and an action";
+        return false;
+    }
+    const std::string& action = w[3];
+    InputEvent ev;
+    ev.device = device;
+    if (action == "connect" || action == "disconnect") {
+        if (w.size() != 4) { *why = "pad " + action + " takes no arguments"; return false; }
+        ev.kind = action == "connect" ? InputKind::PadAdded : InputKind::PadRemoved;
+    } else if (action == "press" || action == "release") {
+        if (w.size() != 5 || !ParsePadButton(w[4], &ev.button)) {
+            *why = "unknown controller button \"" + (w.size() > 4 ? w[4] : std::string()) + "\"";
+            return false;
+        }
+        ev.kind = action == "press" ? InputKind::PadButtonDown : InputKind::PadButtonUp;
+    } else if (action == "stick") {
+        int x = 0, y = 0;
+        if (w.size() != 6 || !ParseInt(w[4], &x) || !ParseInt(w[5], &y) || x < -32768 || x > 32767 ||
+            y < -32768 || y > 32767) {
+            *why = "pad stick needs two numbers of -32768 to 32767";
+            return false;
+        }
+        ev.kind = InputKind::PadAxis;
+        ev.button = kPadAxisLeftX;
+        ev.x = x;
+        InputEvent second = ev;
+        second.button = kPadAxisLeftY;
+        second.x = y;
+        if (connected->insert(device).second) out->push_back(Connect(device));
+        out->push_back(ev);
+        out->push_back(second);
+        return true;
+    } else {
+        *why = "unknown pad action \"" + action + "\"";
+        return false;
+    }
+    if (ev.kind == InputKind::PadRemoved) connected->erase(device);
+    else if (connected->insert(device).second && ev.kind != InputKind::PadAdded) out->push_back(Connect(device));
+    out->push_back(ev);
     return true;
 }
 
@@ -82,6 +154,7 @@ bool ParseEventScript(const std::string& text, EventScript* out, std::string* er
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    std::set<int> connected;  // controllers named so far
     auto fail = [&](const std::string& why) {
         *error = "event script line " + std::to_string(number) + ": " + why;
         return false;
@@ -139,6 +212,11 @@ bool ParseEventScript(const std::string& text, EventScript* out, std::string* er
             ev.x = ev.y = kAtPointer;
             if (kind != "up") { ev.kind = InputKind::ButtonDown; push(ev); }
             if (kind != "down") { ev.kind = InputKind::ButtonUp; push(ev); }
+        } else if (kind == "pad") {
+            std::vector<InputEvent> events;
+            std::string why;
+            if (!ParsePadLine(w, &connected, &events, &why)) return fail(why);
+            for (const InputEvent& e : events) push(e);
         } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
             if (!needArgs(1) || !KeyFromName(w[2], &ev.key, &ev.mods))
                 return fail("unknown key \"" + (w.size() > 2 ? w[2] : std::string()) + "\"");

@@ -14,6 +14,13 @@
 //   resize W H            the user resizes the client area to W x H
 //   movewindow X Y        the user moves the client area to screen X, Y
 //   expose                the window must be repainted
+//   pad N connect         game controller N is plugged in (N 1..16; ports
+//   pad N disconnect      count the connected ones in connection order)
+//   pad N press BUTTON    a button goes down / up: a, b, x, y, back, guide,
+//   pad N release BUTTON  start, leftstick, rightstick, leftshoulder,
+//                         rightshoulder, up, down, left, right (the d-pad)
+//   pad N stick X Y       the left stick's axes (-32768..32767, y down)
+//                         (the first line naming a controller connects it)
 //   answer TEXT           the reply of the next requester (the time may be
 //                         left out and is ignored):
 //                         a button number from 1 (left), "cancel", or text

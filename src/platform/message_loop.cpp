@@ -76,15 +76,19 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
         ws.closeRequested = ws.escapePressed = ws.sizeChanged = ws.moved = 0;
         HandleWindowInput(ev, ws);
         while (b->PollInput(ev)) HandleWindowInput(ev, ws);
-        ServeMainRequests();
-        ServeFrameHandoff();
+        // The batch's input becomes flags and records before the script
+        // thread's requests are served: a request made after the script
+        // saw input taken returns only once that input had its effect.
         ApplyQuitSwitches(ws);
+        // The records carry the new size and position for the handlers.
         if (ws.sizeChanged) {
-            QueueEvent(kEventSizeWindow, 0, 0, 0);
+            QueueEvent(kEventSizeWindow, Geometry.clientWidth, Geometry.clientHeight, 0);
             ws.userSizing = 0;
             MarkResizePending();
         }
-        if (ws.moved) QueueEvent(kEventMoveWindow, 0, 0, 0);
+        if (ws.moved) QueueEvent(kEventMoveWindow, Geometry.windowX, Geometry.windowY, 0);
+        ServeMainRequests();
+        ServeFrameHandoff();
         WakeEvent.Set();
     }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/event_timers.h"
 #include "platform/headless_backend.h"
 #include "platform/main_requests.h"
 #include "platform/platform_state.h"
@@ -97,6 +98,7 @@ void SetDisplayCloser(DisplayCloser close) { g_displayCloser = close; }
 void ShutdownPlatform() {
     SetTerminationHandler(nullptr);
     SetWakeable(nullptr);
+    ClearEventTimers();
     StopTimerService();
     if (g_displayCloser) g_displayCloser();
     SetErrorBoxHandler(nullptr);

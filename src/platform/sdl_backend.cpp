@@ -51,6 +51,9 @@ ErrorCode SdlBackend::Init() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // SIGINT and SIGTERM are the player's own (platform/termination.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A controller's state must not freeze while another window has the
+    // focus (a held direction would stay held).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     return kOk;
 }
 
@@ -98,6 +101,7 @@ ErrorCode SdlBackend::CheckDisplay() {
 
 void SdlBackend::Shutdown() {
     audio_.Close();
+    CloseControllers();
     CloseWindow();
     CloseBackfill();
     if (inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -9,6 +9,9 @@
 // instead of the largest whole one; KALIMBRA_VSYNC=0 turns off waiting for
 // the display's refresh when presenting; KALIMBRA_MODESWITCH=1 lets full
 // screens switch the screen's mode instead of covering the desktop.
+//
+// Game controllers go through SDL's game controller interface, started
+// when the script first reads a controller.
 #pragma once
 
 #include <SDL.h>
@@ -58,6 +61,7 @@ public:
     int ShowMessageBox(const MessageBoxSpec& request) override;
     bool GrabScreen(int x, int y, int width, int height, uint32_t* pixels) override;
     AudioDevice* Audio() override { return &audio_; }
+    void StartControllers() override;
 
 private:
     bool EnsureVideo();
@@ -67,6 +71,11 @@ private:
     PresentLayout Layout();
     void PresentBackfill();
     bool MakeTexture(int width, int height);
+    // Game controllers: opened when the script first asks (their presence
+    // makes SDL poll while waiting), reported with their state.
+    void OpenController(int deviceIndex, InputEvent* ev);
+    void CloseController(int instance);
+    void CloseControllers();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -94,6 +103,8 @@ private:
     bool fitScaling_ = false;
     bool modeSwitchAllowed_ = false;
     bool inited_ = false;
+    bool controllersStarted_ = false;
+    std::vector<SDL_GameController*> controllers_;
     SdlAudioDevice audio_;
 };
 

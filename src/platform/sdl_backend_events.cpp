@@ -65,6 +65,26 @@ void SdlBackend::Translate(const SDL_Event& e, InputEvent& ev) {
             PointToDisplay(e.motion.x, e.motion.y, &ev.x, &ev.y);
             SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which, &ev);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            ev.kind = InputKind::PadRemoved;
+            ev.device = e.cdevice.which;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ev.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? InputKind::PadButtonDown : InputKind::PadButtonUp;
+            ev.device = e.cbutton.which;
+            ev.button = e.cbutton.button;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            ev.kind = InputKind::PadAxis;
+            ev.device = e.caxis.which;
+            ev.button = e.caxis.axis;
+            ev.x = e.caxis.value;
+            break;
         default:
             break;
     }

@@ -1,9 +1,11 @@
 #include "platform/window_proc.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/event_queue.h"
 #include "platform/clock.h"
+#include "platform/controllers.h"
 #include "platform/frame_handoff.h"
 #include "platform/key_translation.h"
 
@@ -16,15 +18,45 @@ void ClientToOuterPosition(int clientX, int clientY) {
     Geometry.windowY = clientY - Geometry.clientOffsetY;
 }
 
+// The code each held key gave when it went down: its release clears that
+// entry of the key state even when the shift state changed in between (the
+// release would translate to another character).
+struct HeldKey {
+    int sym;
+    int code;
+};
+HeldKey g_held[32];
+int g_heldCount = 0;
+
+int ReleasedKeyCode(int sym, int mods) {
+    for (int i = 0; i < g_heldCount; ++i) {
+        if (g_held[i].sym != sym) continue;
+        int code = g_held[i].code;
+        g_held[i] = g_held[--g_heldCount];
+        return code;
+    }
+    return TranslateKey(sym, mods);
+}
+
+void NoteHeldKey(int sym, int code) {
+    for (int i = 0; i < g_heldCount; ++i)
+        if (g_held[i].sym == sym) {
+            g_held[i].code = code;
+            return;
+        }
+    if (g_heldCount < static_cast<int>(std::size(g_held))) g_held[g_heldCount++] = HeldKey{sym, code};
+}
+
 void OnKey(const InputEvent& ev, WindowState& ws) {
     bool down = ev.kind == InputKind::KeyDown;
     if (IsCtrlC(ev.key, ev.mods)) {
         ws.ctrlCPressed = 1;
         return;
     }
-    int code = TranslateKey(ev.key, ev.mods);
+    int code = down ? TranslateKey(ev.key, ev.mods) : ReleasedKeyCode(ev.key, ev.mods);
     // With Alt held only F10 reaches the script; Alt itself gives no code.
     if (code < 0 || (IsAltHeld(ev.mods) && code != kKeyCodeF10)) return;
+    if (down) NoteHeldKey(ev.key, code);
     SetKeyDown(code, down);
     QueueEvent(kEventKey, down ? 1 : 0, 0, code);
     if (code == kKeyCodeEscape) ws.escapePressed = 1;
@@ -116,6 +148,7 @@ void HandleWindowInput(const InputEvent& ev, WindowState& ws) {
         case InputKind::FocusLost:
             QueueEvent(kEventInactiveWindow, 0, 0, 0);
             ClearKeyState();
+            g_heldCount = 0;
             break;
         case InputKind::Exposed:
             RepaintLastFrame();
@@ -162,6 +195,13 @@ void HandleWindowInput(const InputEvent& ev, WindowState& ws) {
         case InputKind::Motion:
             OnMotion(ev, ws, b);
             break;
+        case InputKind::PadAdded: PadConnected(ev.device); break;
+        case InputKind::PadRemoved: PadDisconnected(ev.device); break;
+        case InputKind::PadButtonDown:
+        case InputKind::PadButtonUp:
+            PadButtonChanged(ev.device, ev.button, ev.kind == InputKind::PadButtonDown);
+            break;
+        case InputKind::PadAxis: PadAxisMoved(ev.device, ev.button, ev.x); break;
         case InputKind::None:
         case InputKind::Wake:
             break;

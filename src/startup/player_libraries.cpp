@@ -2,6 +2,9 @@
 // defines, in opening order.
 #include "startup/player_libraries.h"
 
+#include "events/sound_event_link.h"
+#include "sound/sound_events.h"
+
 namespace kal {
 
 // Each library's file defines its descriptor.
@@ -47,11 +50,23 @@ const LibraryDescriptor* const kLibraries[kPlayerLibraryCount] = {
     &kMemBlockLibrary,
 };
 
+// The event dispatch takes the events the sound library queued.
+bool TakeSoundEvent(QueuedSoundEvent* out) {
+    SoundEvent e;
+    if (!NextSoundEvent(&e)) return false;
+    out->kind = static_cast<int>(e.type);
+    out->id = e.id;
+    out->time = e.time;
+    out->starts = e.starts;
+    return true;
+}
+
 }  // namespace
 
 const LibraryDescriptor* const* PlayerLibraries() { return kLibraries; }
 
 ErrorCode OpenPlayerLibraries(ScriptState* L) {
+    SetSoundEventSource(TakeSoundEvent);
     for (size_t i = 0; i < kPlayerLibraryCount; ++i) {
         const LibraryDescriptor& lib = *kLibraries[i];
         ErrorCode code = lib.open(L, lib);
