@@ -10,6 +10,7 @@
 #include "runtime/memory.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/wait_for.h"
 #include "support/xvfb_session.h"
 
 namespace kal::test {
@@ -123,8 +124,9 @@ TEST(PlayerDisplay, RealWindowShowsTheAppletAndItsCloseButtonEndsThePlayer) {
     std::thread user([&] {
         unsigned long w = x.FindWindow("KalimbraPlayer", 20000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        seen = x.ScreenPixel(400, 300);  // the centre of the screen and of the window
+        // The centre of the screen and of the window, once presented.
+        WaitFor([&] { return x.ScreenPixel(400, 300) == 0xC08040u; }, 20000);
+        seen = x.ScreenPixel(400, 300);
         if (const char* shots = std::getenv("KALIMBRA_SCREENSHOT_DIR")) x.Screenshot(std::string(shots) + "/player.png");
         x.RequestClose(w);
     });

@@ -2,7 +2,6 @@
 // presents, and the same frame in a real window under a private X server.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -10,6 +9,7 @@
 #include "runtime/memory.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/wait_for.h"
 #include "support/xvfb_session.h"
 
 namespace kal::test {
@@ -65,6 +65,17 @@ bool Locate(const Picture& screen, const Picture& frame, int* ox, int* oy) {
     return false;
 }
 
+// Pixels of the frame that the screenshot shows otherwise, or -1 when it
+// does not show the frame at all.
+int DifferingPixels(const Picture& screen, const Picture& expected) {
+    int ox = 0, oy = 0;
+    if (screen.width == 0 || !Locate(screen, expected, &ox, &oy)) return -1;
+    int differing = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) differing += screen.At(ox + x, oy + y) != expected.At(x, y);
+    return differing;
+}
+
 TEST(PicturesExample, HeadlessFrameShowsEveryFormatTransformed) {
     TempDir dir;
     Picture frame = HeadlessFrame(dir);
@@ -95,7 +106,8 @@ TEST(PicturesExample, RealWindowShowsTheHeadlessFrame) {
     std::thread user([&] {
         unsigned long w = x.FindWindow("Pictures", 20000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // Until the window shows the whole frame (the applet draws it in steps).
+        WaitFor([&] { return x.Screenshot(shot) && DifferingPixels(ReadPicture(shot), expected) == 0; }, 30000);
         taken = x.Screenshot(shot);
         if (const char* shots = std::getenv("KALIMBRA_SCREENSHOT_DIR")) x.Screenshot(std::string(shots) + "/pictures.png");
         x.RequestClose(w);
@@ -115,13 +127,7 @@ TEST(PicturesExample, RealWindowShowsTheHeadlessFrame) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
     ASSERT_TRUE(taken);
-    Picture screen = ReadPicture(shot);
-    int ox = 0, oy = 0;
-    ASSERT_TRUE(Locate(screen, expected, &ox, &oy));
-    int differing = 0;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x2 = 0; x2 < expected.width; ++x2) differing += screen.At(ox + x2, oy + y) != expected.At(x2, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(ReadPicture(shot), expected), 0);
 }
 
 }  // namespace

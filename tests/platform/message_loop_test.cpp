@@ -81,10 +81,11 @@ TEST_F(MessageLoop, QuitSwitches) {
             }
             backend->Inject(0, ev);
         }
-        // The script runs until the batch with the input has been handled.
+        // The script runs until the batch with the input has been handled
+        // (so none of it is left for the next case).
         std::atomic<int> quit{0};
         RunScriptWith(L, [&](ScriptState* s) {
-            WaitForWake(s);
+            WaitUntilInjectedInputHandled(backend, s);
             quit = LineHook(s);
             return kOk;
         });
@@ -102,7 +103,11 @@ TEST_F(MessageLoop, CtrlCSeenWhileSwitchedOffQuitsOnceSwitchedOn) {
     Inject(200, InputKind::FocusGained);  // a later batch
     int first = -1, second = -1;
     RunScriptWith(L, [&](ScriptState* s) {
-        WaitForWake(s);
+        // The Ctrl+C's batch is over once the next input waiting is the
+        // later one and a request made since has been served.
+        const int64_t ctrlC = backend->NextInjectedInput();
+        while (backend->NextInjectedInput() == ctrlC) WaitForWake(s);
+        RunOnMain([] {});
         first = LineHook(s);
         CtrlCQuits = 1;
         while (!QuitRequest) WaitForWake(s);
@@ -122,7 +127,7 @@ TEST_F(MessageLoop, SwitchingCtrlCQuitOnAfterAPressQuitsWithoutFurtherInput) {
     backend->Inject(0, ev);
     int first = -1, second = 0;
     RunScriptWith(L, [&](ScriptState* s) {
-        WaitForWake(s);
+        WaitUntilInjectedInputHandled(backend, s);
         first = LineHook(s);
         SetDisplayAttribute(18, 1);
         // A busy script: lines only, no waiting and no more input.
@@ -152,7 +157,7 @@ TEST_F(MessageLoop, WindowEventsBecomeQueuedRecordsAndKeyState) {
     CloseHandled = 1;
     bool downs[3] = {};
     RunScriptWith(L, [&](ScriptState* s) {
-        WaitForWake(s);
+        WaitUntilInjectedInputHandled(backend, s);
         downs[0] = IsKeyCodeDown('A');
         downs[1] = IsKeyCodeDown(263);
         downs[2] = RightButtonDown != 0;
@@ -179,7 +184,7 @@ TEST_F(MessageLoop, WindowEventsBecomeQueuedRecordsAndKeyState) {
     // Losing the focus clears the key state.
     Inject(0, InputKind::FocusLost);
     RunScriptWith(L, [&](ScriptState* s) {
-        WaitForWake(s);
+        WaitUntilInjectedInputHandled(backend, s);
         return kOk;
     });
     EXPECT_FALSE(IsKeyCodeDown('A'));

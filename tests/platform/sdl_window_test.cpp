@@ -21,6 +21,7 @@
 #include "runtime/release_stages.h"
 #include "runtime/player_state.h"
 #include "vm/api.h"
+#include "support/wait_for.h"
 #include "support/xvfb_session.h"
 
 namespace kal::test {
@@ -61,6 +62,22 @@ protected:
         return kErrInternalLimit;
     }
 
+    // The screen position of the display's top-left pixel.
+    static void ClientOrigin(int* x, int* y) {
+        *x = DisplayAttribute(8) + DisplayAttribute(25);
+        *y = DisplayAttribute(9) + DisplayAttribute(26);
+    }
+    // Waits until the screen shows the colour at (x, y): the window is
+    // mapped and its picture presented.
+    bool WaitForPixel(int x, int y, uint32_t colour) {
+        return WaitFor([&] { return xvfb->ScreenPixel(x, y) == colour; });
+    }
+    bool WaitForDisplayColour() {
+        int x, y;
+        ClientOrigin(&x, &y);
+        return WaitForPixel(x + 1, y + 1, state->displayColor);
+    }
+
     std::unique_ptr<XvfbSession> xvfb;
     std::unique_ptr<PlayerState> state;
     ScriptState* L = nullptr;
@@ -73,8 +90,9 @@ TEST_F(SdlWindow, ShowsTheDisplayColourAndClosesWithoutError) {
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        int x, y;
+        ClientOrigin(&x, &y);
+        WaitForPixel(x + 160, y + 100, 0x3366CC);
         centre = xvfb->ScreenPixel(x + 160, y + 100);
         outside = xvfb->ScreenPixel(x + 330, y + 100);
         if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
@@ -96,8 +114,7 @@ TEST_F(SdlWindow, CtrlCInTheWindowQuits) {
     std::atomic<bool> sent{false};
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
-        if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!w || !WaitForDisplayColour()) return;
         sent = xvfb->XDoTool("key --window " + std::to_string(w) + " ctrl+c");
     });
     ErrorCode result = RunScriptWith(L, WaitForQuit);
@@ -112,14 +129,14 @@ TEST_F(SdlWindow, PointerThatLeavesTheWindowIsReportedOutsideIt) {
     std::atomic<int> inX{-1}, outX{-1}, outY{-1};
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
-        if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        if (!w || !WaitForDisplayColour()) return;
+        int x, y;
+        ClientOrigin(&x, &y);
         xvfb->XDoTool("mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 60));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitFor([] { return PointerX == 50; });
         inX = PointerX.load();
         xvfb->XDoTool("mousemove " + std::to_string(x + 400) + " " + std::to_string(y + 250));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitFor([] { return PointerX == 400 && PointerY == 250; });
         outX = PointerX.load();
         outY = PointerY.load();
         xvfb->RequestClose(w);
@@ -145,12 +162,13 @@ TEST_F(SdlWindow, ScaledWindowKeepsTheScriptsCoordinates) {
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        int x = DisplayAttribute(8) + DisplayAttribute(25), y = DisplayAttribute(9) + DisplayAttribute(26);
+        int x, y;
+        ClientOrigin(&x, &y);
+        WaitForPixel(x + 318, y + 198, 0x3366CC);
         inside = xvfb->ScreenPixel(x + 318, y + 198);  // the 160x100 display fills 320x200
         beyond = xvfb->ScreenPixel(x + 322, y + 100);
         xvfb->XDoTool("mousemove " + std::to_string(x + 101) + " " + std::to_string(y + 51));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitFor([] { return PointerX == 50 && PointerY == 25; });
         px = PointerX.load();
         py = PointerY.load();
         xvfb->RequestClose(w);
@@ -172,7 +190,8 @@ TEST_F(SdlWindow, FakeFullScreenCoversTheScreenInBlack) {
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForPixel(512, 384, 0xFFCC00);
+        WaitForPixel(5, 5, 0);  // the black backfill window
         centre = xvfb->ScreenPixel(512, 384);
         corner = xvfb->ScreenPixel(5, 5);
         if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
@@ -193,7 +212,7 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheDisplay) {
     std::thread user([&] {
         unsigned long w = xvfb->FindWindow("KalimbraPlayer", 10000);
         if (!w) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForPixel(512 - 480, 384, 0x00FF00);
         centre = xvfb->ScreenPixel(512, 384);
         edge = xvfb->ScreenPixel(512 - 480, 384);   // left edge of the 960-wide picture
         bar = xvfb->ScreenPixel(512 - 481, 384);
@@ -223,18 +242,23 @@ TEST_F(SdlWindow, DesktopDisplayShowsTheScreen) {
 TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     int result = -1;
-    std::atomic<bool> answered{false};
+    std::atomic<bool> answered{false}, done{false};
     std::thread user([&] {
         unsigned long box = xvfb->FindWindow("Question", 10000);
         if (!box) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (const char* dir = std::getenv("KALIMBRA_SCREENSHOT_DIR"))
             xvfb->Screenshot(std::string(dir) + "/message-box.png");
-        xvfb->XDoTool("windowfocus " + std::to_string(box));
-        answered = xvfb->XDoTool("key Return");  // the default: the second button
+        // A box that is mapped may not take keys yet: Return again until
+        // it answers.
+        for (int i = 0; i < 50 && !done; ++i) {
+            xvfb->XDoTool("windowfocus " + std::to_string(box));
+            answered = xvfb->XDoTool("key Return");  // the default: the second button
+            WaitFor([&] { return done.load(); }, 200);
+        }
     });
     RunScriptWith(L, [&](ScriptState*) {
         result = SystemRequester("Question", "Go on?", "Go|Stay|Maybe", 4, 2, 4);
+        done = true;
         return kOk;
     });
     user.join();

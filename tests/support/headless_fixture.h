@@ -9,6 +9,7 @@
 
 #include "platform/event_queue.h"
 #include "platform/headless_backend.h"
+#include "platform/main_requests.h"
 #include "display/script_thread.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -61,6 +62,18 @@ protected:
     std::unique_ptr<PlayerState> state;
     ScriptState* L = nullptr;
 };
+
+// Script thread: returns once the main thread has taken every injected
+// input and finished the batch that took it (quit switches applied,
+// records queued). Taken input alone is not enough, the batch may still
+// run; but the main thread serves a request only after its batch's input
+// had its effect, so a request made after the input was taken returns late
+// enough. An earlier wake-up (one left set by an earlier run) proves
+// nothing either.
+inline void WaitUntilInjectedInputHandled(HeadlessBackend* backend, ScriptState* s) {
+    while (backend->NextInjectedInput() >= 0) WaitForWake(s);
+    RunOnMain([] {});
+}
 
 // A script that runs lines until the line hook reports a quit (or a
 // bound is reached, so a fault fails the test instead of hanging it).
