@@ -198,6 +198,11 @@ void HeadlessBackend::Inject(int64_t atMs, const InputEvent& ev) {
     cv_.notify_all();
 }
 
+void HeadlessBackend::ClearInjected() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    pending_.clear();
+}
+
 void HeadlessBackend::AddAnswer(const std::string& answer) {
     std::lock_guard<std::mutex> guard(mutex_);
     answers_.push_back(answer);

@@ -96,6 +96,8 @@ public:
     // waits until a window is open).
     void Inject(int64_t atMs, const InputEvent& ev);
     void AddAnswer(const std::string& answer);
+    // Forgets injected input not delivered yet.
+    void ClearInjected();
     // Screen size (before Init).
     void SetScreen(int width, int height);
 

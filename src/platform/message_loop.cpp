@@ -18,12 +18,16 @@ namespace kal {
 namespace {
 
 std::atomic<int> g_polledX{0}, g_polledY{0};
+std::atomic<int> g_pollTimer{0};
 
 // Timer thread, every 20 ms: a changed pointer position becomes a
 // mouse-moved notice for the main thread.
 void MousePoll() {
     int x = PointerX, y = PointerY;
-    if (x == g_polledX && y == g_polledY) return;
+    if (x == g_polledX && y == g_polledY) {
+        SetTimerCountsForIdle(g_pollTimer, false);
+        return;
+    }
     g_polledX = x;
     g_polledY = y;
     PostMainTask([] {
@@ -33,7 +37,7 @@ void MousePoll() {
 }
 
 void ApplyQuitSwitches(const WindowState& ws) {
-    if ((LeftButtonDown && LeftMouseQuits) || (ws.escapePressed && EscapeQuits) ||
+    if (((LeftButtonDown || ws.leftPressed) && LeftMouseQuits) || (ws.escapePressed && EscapeQuits) ||
         (ws.ctrlCPressed && CtrlCQuits) || (ws.closeRequested && !CloseHandled))
         RequestQuit();
 }
@@ -48,6 +52,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     g_polledY = PointerY.load();
     int poll = AddTimer(20000, 20000, MousePoll, false);
     if (!poll) return kErrSetUpTimer;  // "Error setting up timer function!"
+    g_pollTimer = poll;
 
     std::atomic<ErrorCode> result{kOk};
     SetMessageLoopActive(true);
@@ -73,7 +78,7 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
     while (!ws.scriptEnded) {
         InputEvent ev;
         b->WaitInput(ev);
-        ws.closeRequested = ws.escapePressed = ws.sizeChanged = ws.moved = 0;
+        ws.closeRequested = ws.escapePressed = ws.sizeChanged = ws.moved = ws.leftPressed = 0;
         HandleWindowInput(ev, ws);
         while (b->PollInput(ev)) HandleWindowInput(ev, ws);
         // The batch's input becomes flags and records before the script
@@ -87,6 +92,9 @@ ErrorCode RunScriptWith(ScriptState* L, const ScriptBody& body) {
             MarkResizePending();
         }
         if (ws.moved) QueueEvent(kEventMoveWindow, Geometry.windowX, Geometry.windowY, 0);
+        // A virtual clock that skips ahead stops at the poll that will see
+        // the pointer's move, so the move is told before later input.
+        if (PointerX != g_polledX || PointerY != g_polledY) SetTimerCountsForIdle(poll, true);
         ServeMainRequests();
         ServeFrameHandoff();
         WakeEvent.Set();

@@ -70,6 +70,7 @@ void ResetWindowState() {
     w.userSizing = w.restoring = w.dragging = w.cornerSizing = 0;
     w.scriptEnded = 0;
     w.grabX = w.grabY = w.startX = w.startY = 0;
+    w.leftPressed = 0;
 }
 
 void ResetPlatformState() {

@@ -61,6 +61,9 @@ struct WindowState {
     int cornerSizing = 0;
     int grabX = 0, grabY = 0;
     int startX = 0, startY = 0;
+    // The left button went down in this batch (a click whose release came
+    // in the same batch still counts for the left-mouse quit).
+    int leftPressed = 0;
 };
 
 // The three requests the script thread's line hook serves. Each sets its

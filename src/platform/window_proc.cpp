@@ -84,6 +84,7 @@ void OnLeftDown(const InputEvent& ev, WindowState& ws, Backend* b) {
         return;
     }
     LeftButtonDown = 1;
+    ws.leftPressed = 1;
     QueueEvent(kEventLeftButton, ev.x, ev.y, 1);
 }
 

@@ -43,6 +43,9 @@ TEST(EventScript, RejectsBadLinesNamingThem) {
         "x close",          "-5 close",          "10",          "10 jump",       "10 move 1",
         "10 move a b",      "10 click middle 1 2", "10 click left", "10 key NOSUCHKEY",
         "10 resize 0 10",   "10 resize 20000 10", "10 close now",
+        "10 pad",           "10 pad 0 connect",  "10 pad 17 connect", "10 pad 1 press",
+        "10 pad 1 press z", "10 pad 1 stick 1",  "10 pad 1 stick 40000 0", "10 pad 1 wiggle",
+        "10 pad 1 connect now",
     };
     for (const char* line : bad) {
         EventScript s;
@@ -50,6 +53,29 @@ TEST(EventScript, RejectsBadLinesNamingThem) {
         EXPECT_FALSE(ParseEventScript(std::string("0 focus\n") + line + "\n", &s, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
+}
+
+TEST(EventScript, PadLinesConnectControllersAtTheirFirstMention) {
+    EventScript s;
+    std::string error;
+    ASSERT_TRUE(ParseEventScript("10 pad 2 press a\n"
+                                 "20 pad 2 stick -32768 32767\n"
+                                 "30 pad 2 release up\n"
+                                 "40 pad 2 disconnect\n"
+                                 "50 pad 2 connect\n"
+                                 "60 pad 3 connect\n",
+                                 &s, &error))
+        << error;
+    std::vector<std::pair<InputKind, int>> got;  // kind, button (or axis)
+    for (const ScriptedInput& in : s.inputs) got.push_back({in.event.kind, in.event.button});
+    EXPECT_EQ(got, (std::vector<std::pair<InputKind, int>>{
+                       {InputKind::PadAdded, 0}, {InputKind::PadButtonDown, 0}, {InputKind::PadAxis, 0},
+                       {InputKind::PadAxis, 1}, {InputKind::PadButtonUp, 11}, {InputKind::PadRemoved, 0},
+                       {InputKind::PadAdded, 0}, {InputKind::PadAdded, 0}}));
+    EXPECT_EQ(s.inputs[2].event.x, -32768);
+    EXPECT_EQ(s.inputs[3].event.x, 32767);
+    EXPECT_EQ(s.inputs[1].event.device, 2);
+    EXPECT_EQ(s.inputs[7].event.device, 3);
 }
 
 TEST(EventScript, KeyNames) {

@@ -1,0 +1,174 @@
+// Label-style events: key labels and label buttons make WaitEvent jump to
+// the script's labels as Gosub does; the ALL forms, switching records on
+// and off, WhileMouseOn and WhileKeyDown.
+#include "events/event_fixture.h"
+
+namespace kal::test {
+namespace {
+
+class LabelEvents : public EventTest {};
+
+TEST_F(LabelEvents, AKeyLabelWinsOverTheHandlerAndTakesTheRecord) {
+    std::string out = Run(R"(
+CreateKeyDown(1, "a")
+CreateKeyDown(2, "c")
+InstallEventHandler({onkeydown = Function(m) out("handler", m.key) EndFunction})
+Repeat
+    WaitEvent
+Forever
+Label ONKEYDOWN1
+    out("label")
+Return
+)",
+                          "10 key a\n20 key b\n30 key c\n40 key A\n");
+    // No label ONKEYDOWN2: the handler gets "c". Key labels ignore case.
+    EXPECT_EQ(out, "label\nhandler b\nhandler c\nlabel\n");
+}
+
+TEST_F(LabelEvents, AllFormsJumpToOneLabelAndTellTheId) {
+    std::string out = Run(R"(
+CreateKeyDown(7, "x")
+CreateKeyDown(8, "SPACE")
+CreateButton(3, 0, 0, 99, 99)
+EnableEvent(#ONKEYDOWNALL)
+EnableEvent(#ONBUTTONCLICKALL)
+Repeat
+    WaitEvent
+Forever
+Label ONKEYDOWNALL
+    out("key", GetEventCode())
+Return
+Label ONBUTTONCLICKALL
+    out("click", GetEventCode())
+    DisableEvent(#ONBUTTONCLICKALL)
+Return
+Label ONBUTTONCLICK3
+    out("click 3")
+Return
+)",
+                          "10 key SPACE\n20 key x\n30 click left 5 5\n40 click left 6 6\n");
+    EXPECT_EQ(out, "key 8\nkey 7\nclick 3\nclick 3\n");
+}
+
+TEST_F(LabelEvents, DisabledRecordsDoNotJump) {
+    std::string out = Run(R"(
+CreateKeyDown(1, "a")
+InstallEventHandler({onkeydown = Function(m) out("handler", m.key) EndFunction})
+DisableEvent(#ONKEYDOWN, 1)
+WaitEvent
+EnableEvent(#ONKEYDOWN, 1)
+WaitEvent
+ModifyKeyDown(1, "b")
+WaitEvent
+RemoveKeyDown(1)
+WaitEvent
+End
+Label ONKEYDOWN1
+    out("label")
+Return
+)",
+                          "10 key a\n20 key a\n30 key b\n40 key b\n");
+    EXPECT_EQ(out, "handler a\nlabel\nlabel\nhandler b\n");
+}
+
+TEST_F(LabelEvents, LabelButtonsJumpOnPressesAndWhileThePointerIsOver) {
+    std::string out = Run(R"(
+CreateButton(1, 10, 10, 50, 30)
+Repeat
+    WaitEvent
+Forever
+Label ONBUTTONOVER1
+    out("over")
+    WhileMouseOn
+    out("out")
+Return
+Label ONBUTTONCLICK1
+    out("click", MouseX(), MouseY())
+Return
+Label ONBUTTONRIGHTCLICK1
+    out("right click")
+Return
+)",
+                          "10 move 20 20\n50 move 100 100\n100 click left 30 25\n150 move 200 150\n"
+                          "200 click right 300 190\n250 click right 12 12\n300 move 0 100\n");
+    EXPECT_EQ(out, "over\nout\nclick 30 25\nover\nout\nright click\nover\nout\n");
+}
+
+TEST_F(LabelEvents, ModifiedAndRemovedButtons) {
+    std::string out = Run(R"(
+CreateButton(1, 10, 10, 50, 30)
+ModifyButton(1, 100, 100, 120, 120)
+WaitEvent
+RemoveButton(1)
+CreateButton(2, 0, 0, 10, 10)
+ClearEvents()
+InstallEventHandler({onkeydown = Function(m) out("key") EndFunction})
+WaitEvent
+End
+Label ONBUTTONCLICK1
+    out("click 1", MouseX())
+Return
+Label ONBUTTONCLICK2
+    out("click 2")
+Return
+)",
+                          "10 click left 20 20\n20 click left 110 110\n30 click left 5 5\n40 key k\n");
+    EXPECT_EQ(out, "click 1 110\nkey\n");
+}
+
+TEST_F(LabelEvents, WhileKeyDownWaitsForTheLabelsKey) {
+    std::string out = Run(R"(
+CreateKeyDown(1, "a")
+Repeat
+    WaitEvent
+Forever
+Label ONKEYDOWN1
+    StartTimer(1)
+    WhileKeyDown
+    out("held", GetTimer(1) >= 400)
+Return
+)",
+                          "10 keydown a\n500 keyup a\n");
+    EXPECT_EQ(out, "held 1\n");
+}
+
+TEST_F(LabelEvents, NoLabelIsTakenFromInsideAFunction) {
+    // Labels are places of the main block; a wait in a function leaves the
+    // record to the handlers.
+    std::string out = Run(R"(
+CreateKeyDown(1, "a")
+InstallEventHandler({onkeydown = Function(m) out("handler", m.key) EndFunction})
+Function Waiting()
+    WaitEvent
+EndFunction
+Waiting()
+WaitEvent
+End
+Label ONKEYDOWN1
+    out("label")
+Return
+)",
+                          "10 key a\n20 key a\n");
+    EXPECT_EQ(out, "handler a\nlabel\n");
+}
+
+TEST_F(LabelEvents, AJumpAfterATimerHandlerLandsOnTheLabel) {
+    // The timer's handler makes calls of its own before the label pass.
+    std::string out = Run(R"(
+CreateKeyDown(1, "a")
+Wait(20, #MILLISECONDS)
+SetTimeout(1, Function(m) out("timeout", StrLen("abc")) EndFunction, 1)
+Wait(20, #MILLISECONDS)
+WaitEvent
+out("back")
+End
+Label ONKEYDOWN1
+    out("label")
+Return
+)",
+                          "10 key a\n");
+    EXPECT_EQ(out, "timeout 3\nlabel\nback\n");
+}
+
+}  // namespace
+}  // namespace kal::test
