@@ -82,6 +82,8 @@ bool SdlBackend::EnsureVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    // The X events themselves tell where pointer events happened.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     wakeType_ = SDL_RegisterEvents(1);
     if (wakeType_ == static_cast<Uint32>(-1)) {
         unreachable_ = "SDL has no event type left for its wake-ups";
@@ -151,7 +153,13 @@ void SdlBackend::PostWake() {
 }
 
 void SdlBackend::SetClientPosition(int x, int y) {
-    if (window_ && !fullScreen_) SDL_SetWindowPosition(window_, x, y);
+    if (!window_ || fullScreen_) return;
+    // With a button held this is the own drag of the window.
+    if (captured_) {
+        if (dragMoves_.size() >= 64) dragMoves_.pop_front();
+        dragMoves_.emplace_back(x, y);
+    }
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void SdlBackend::GetClientPosition(int* x, int* y) {
@@ -184,7 +192,10 @@ void SdlBackend::Restore() {
     if (window_) SDL_RestoreWindow(window_);
 }
 
-void SdlBackend::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void SdlBackend::CaptureMouse(bool on) {
+    captured_ = on;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
 
 void SdlBackend::WarpPointer(int x, int y) {
     if (!window_) return;

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     void Translate(const SDL_Event& e, InputEvent& ev);
     void TranslateWindowEvent(const SDL_WindowEvent& w, InputEvent& ev);
     void PointToDisplay(int wx, int wy, int* dx, int* dy);
+    void ScreenPosition(InputEvent* ev);
+    bool OwnDragMove(int x, int y);
     PresentLayout Layout();
     void PresentBackfill();
     bool MakeTexture(int width, int height);
@@ -86,6 +89,12 @@ private:
     bool shaped_ = false;
     int expectW_ = -1, expectH_ = -1;   // our own pending size change (window points)
     bool minimised_ = false;
+    bool captured_ = false;  // a button is held (the window may be dragged)
+    // Positions the own drag of a borderless window asked for, in order.
+    std::deque<std::pair<int, int>> dragMoves_;
+    // The screen position of the X event SDL's next pointer event is made of.
+    bool rootKnown_ = false;
+    int rootX_ = 0, rootY_ = 0;
 
     SDL_Window* backfill_ = nullptr;
     SDL_Renderer* backfillRenderer_ = nullptr;

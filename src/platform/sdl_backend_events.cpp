@@ -32,6 +32,11 @@ void SdlBackend::Translate(const SDL_Event& e, InputEvent& ev) {
     }
     Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
     switch (e.type) {
+        case SDL_SYSWMEVENT:
+            // Comes just before SDL's own event for the same X event (other
+            // X events, raw input of the input extension, may come between).
+            if (X11PointerEventRoot(e.syswm.msg, &rootX_, &rootY_)) rootKnown_ = true;
+            break;
         case SDL_QUIT:
             ev.kind = InputKind::ForcedQuit;
             break;
@@ -57,13 +62,13 @@ void SdlBackend::Translate(const SDL_Event& e, InputEvent& ev) {
             ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
             ev.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 3;
             PointToDisplay(e.button.x, e.button.y, &ev.x, &ev.y);
-            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+            ScreenPosition(&ev);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.windowID != windowId) break;
             ev.kind = InputKind::Motion;
             PointToDisplay(e.motion.x, e.motion.y, &ev.x, &ev.y);
-            SDL_GetGlobalMouseState(&ev.screenX, &ev.screenY);
+            ScreenPosition(&ev);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             OpenController(e.cdevice.which, &ev);
@@ -90,11 +95,35 @@ void SdlBackend::Translate(const SDL_Event& e, InputEvent& ev) {
     }
 }
 
+// Where on the screen the pointer event happened: what the X server said
+// with it (the window may have moved since, under the own drag), else
+// SDL's global position now.
+void SdlBackend::ScreenPosition(InputEvent* ev) {
+    if (rootKnown_) {
+        ev->screenX = rootX_;
+        ev->screenY = rootY_;
+        rootKnown_ = false;
+        return;
+    }
+    SDL_GetGlobalMouseState(&ev->screenX, &ev->screenY);
+}
+
+// A report of a position the own drag asked for is no move by the user
+// (the drag reports its end itself); such reports can lag behind.
+bool SdlBackend::OwnDragMove(int x, int y) {
+    for (auto it = dragMoves_.begin(); it != dragMoves_.end(); ++it) {
+        if (it->first != x || it->second != y) continue;
+        dragMoves_.erase(dragMoves_.begin(), it + 1);
+        return true;
+    }
+    return false;
+}
+
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, InputEvent& ev) {
     switch (w.event) {
         case SDL_WINDOWEVENT_CLOSE: ev.kind = InputKind::CloseRequest; break;
         case SDL_WINDOWEVENT_MOVED:
-            if (fullScreen_) break;
+            if (fullScreen_ || OwnDragMove(w.data1, w.data2)) break;
             ev.kind = InputKind::Moved;
             ev.x = w.data1;
             ev.y = w.data2;

@@ -95,10 +95,10 @@ XvfbSession::XvfbSession(int width, int height) {
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
-bool XvfbSession::ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb) {
+unsigned long XvfbSession::ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb) {
     if (!ownDisplay_) ownDisplay_ = XOpenDisplay(display_.c_str());
     auto* d = static_cast<::Display*>(ownDisplay_);
-    if (!d) return false;
+    if (!d) return 0;
     XSetWindowAttributes a{};
     a.background_pixel = rgb;
     a.override_redirect = True;
@@ -106,7 +106,7 @@ bool XvfbSession::ShowColouredWindow(int x, int y, int width, int height, uint32
                              CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
     XMapWindow(d, w);
     XSync(d, False);
-    return true;
+    return w;
 }
 
 XvfbSession::~XvfbSession() {

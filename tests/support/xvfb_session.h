@@ -30,9 +30,10 @@ public:
     bool RequestClose(unsigned long window);
     // Saves the screen as PNG (with ImageMagick's import, for a person to look at).
     bool Screenshot(const std::string& path);
-    // Maps a plain window of that colour (the desktop's content); it stays
-    // until the session ends.
-    bool ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb);
+    // Maps a plain window of that colour (the desktop's content, or a
+    // window to give the focus to); it stays until the session ends.
+    // Returns its id, 0 when it cannot.
+    unsigned long ShowColouredWindow(int x, int y, int width, int height, uint32_t rgb);
     // Runs xdotool with the arguments; true when it succeeded.
     bool XDoTool(const std::string& arguments);
 
