@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/controllers.h"
 #include "platform/event_queue.h"
+#include "platform/main_requests.h"
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
 #include "display/display.h"
@@ -237,6 +241,62 @@ TEST_F(SdlWindow, DesktopDisplayShowsTheScreen) {
     EXPECT_EQ(pic->height, 768);
     EXPECT_EQ(ReadPixel(pic->bitmap, 120, 60), 0xAA5500u);
     EXPECT_EQ(ReadPixel(pic->bitmap, 99, 60), 0u);
+}
+
+// SDL's virtual joystick stands in for a game controller plugged in.
+TEST_F(SdlWindow, GameControllersGiveDirectionsAndFire) {
+    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    std::vector<std::string> failed;
+    RunScriptWith(L, [&](ScriptState*) {
+        auto expect = [&](const char* what, auto pred) {
+            if (!WaitFor(pred, 5000)) failed.push_back(what);
+        };
+        RunOnMain([] { TheBackend()->StartControllers(); });
+        expect("nothing on port 1", [] { return JoyDirectionOf(1) == kJoyNoDirection && JoyFireOf(1) == 0; });
+        SDL_Joystick* joy = nullptr;
+        int device = -1;
+        RunOnMain([&] {
+            SDL_VirtualJoystickDesc d;
+            SDL_zero(d);
+            d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            d.naxes = SDL_CONTROLLER_AXIS_MAX;
+            d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+            d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+            d.name = "Test pad";
+            device = SDL_JoystickAttachVirtualEx(&d);
+            if (device >= 0) joy = SDL_JoystickOpen(device);
+        });
+        if (!joy) {
+            failed.push_back(std::string("no virtual joystick: ") + SDL_GetError());
+            return kOk;
+        }
+        auto set = [&](auto fn) { RunOnMain([&] { fn(); }); };
+        expect("connected", [] { return ConnectedPads() == 1; });
+        set([&] { SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_UP, 1); });
+        expect("d-pad up", [] { return JoyDirectionOf(1) == kJoyUp; });
+        set([&] { SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); });
+        expect("d-pad up and left", [] { return JoyDirectionOf(1) == kJoyUpLeft; });
+        set([&] { SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_B, 1); });
+        expect("B fires", [] { return JoyFireOf(1) == 1; });
+        set([&] {
+            SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+            SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+            SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_B, 0);
+            SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+        });
+        expect("stick down", [] { return JoyDirectionOf(1) == kJoyDown && JoyFireOf(1) == 0; });
+        set([&] { SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, 3000); });
+        expect("inside the dead zone", [] { return JoyDirectionOf(1) == kJoyNoDirection; });
+        set([&] {
+            SDL_JoystickClose(joy);
+            SDL_JoystickDetachVirtual(device);
+        });
+        expect("unplugged", [] { return ConnectedPads() == 0; });
+        return kOk;
+    });
+    EXPECT_EQ(failed, std::vector<std::string>{});
 }
 
 TEST_F(SdlWindow, SystemRequesterIsAMessageBox) {
