@@ -7,7 +7,8 @@ build_pkgs=(g++ binutils cmake ninja-build pkg-config libsdl2-dev libx11-dev lib
             libsndfile1-dev libfreetype-dev fonts-dejavu-core libopencv-imgproc-dev zenity)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth xfonts-base
            xfonts-75dpi xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
-           libopenmpt-dev tecnoballz-data lua5.4 vorbis-tools lame opus-tools libsdl2-mixer-dev)
+           libopenmpt-dev tecnoballz-data lua5.4 vorbis-tools lame opus-tools libsdl2-mixer-dev
+           libxtst-dev)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
