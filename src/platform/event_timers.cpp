@@ -28,10 +28,17 @@ std::list<Record>::iterator FindLocked(EventTimerKind kind, int id) {
     return g_records.end();
 }
 
+// An interval's first firing is at once: the record is marked here, on
+// the script thread, so that the very next dispatch sees it whatever the
+// timer thread is doing; its timer then fires after every period.
 int StartServiceTimer(Record* r, int ms) {
     int64_t period = static_cast<int64_t>(ms) * 1000;
     bool interval = r->kind == EventTimerKind::Interval;
-    return AddTimer(interval ? 0 : period, interval ? period : 0, [r] {
+    if (interval) {
+        std::lock_guard<std::mutex> guard(SharedTimerLock());
+        r->fired = true;
+    }
+    return AddTimer(period, interval ? period : 0, [r] {
         {
             std::lock_guard<std::mutex> guard(SharedTimerLock());
             r->fired = true;

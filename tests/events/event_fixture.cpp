@@ -9,6 +9,7 @@
 #include "platform/event_queue.h"
 #include "platform/clock.h"
 #include "platform/event_script.h"
+#include "platform/main_requests.h"
 #include "platform/platform_state.h"
 #include "platform/platform.h"
 #include "runtime/attributes.h"
@@ -32,6 +33,22 @@ int OutCommand(ScriptState* L) {
         line += s ? std::string(s, TypeAt(L, i) == kTypeNil ? 3 : StringLengthAt(L, i)) : "?";
     }
     if (g_output) *g_output += line + "\n";
+    return 0;
+}
+
+HeadlessBackend* g_backend = nullptr;
+
+// settle(): returns once the main thread has handled every injected input
+// that is due by now. A Wait on the virtual clock ends as soon as the
+// clock passed the input's time, which may be before the main thread took
+// the input and queued its records; a request made after it was taken is
+// served only once its batch is over.
+int SettleCommand(ScriptState* L) {
+    const int64_t now = ClockMicros();
+    for (int64_t next = g_backend->NextInjectedInput(); next >= 0 && next <= now;
+         next = g_backend->NextInjectedInput())
+        WaitForWake(L);
+    RunOnMain([] {});
     return 0;
 }
 
@@ -70,6 +87,9 @@ void EventTest::SetUp() {
     ASSERT_EQ(OpenPlayerLibraries(L), kOk);
     PushCommand(L, OutCommand, 0);
     SetGlobal(L, "out");
+    g_backend = backend;
+    PushCommand(L, SettleCommand, 0);
+    SetGlobal(L, "settle");
     SetAttributes(L, {{kAttrQuiet, 1}});
     ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
     openedAt_ = ClockMicros();

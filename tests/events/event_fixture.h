@@ -1,7 +1,8 @@
 // A player on the headless backend with every library open and the
 // display showing BGPic 1, running compiled scripts (with their labels)
 // against timed input written as an event script. out(...) collects what
-// the script reports, one line per call.
+// the script reports, one line per call; settle() waits until the input
+// due by now has had its effect (records queued, state set).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -92,6 +92,7 @@ TEST_F(Handlers, FiredTimersComeBeforeQueuedInput) {
     std::string out = Run(std::string(kReporters) + R"(
 InstallEventHandler({onkeydown = Report, onkeyup = Report})
 Wait(50, #MILLISECONDS)
+settle()
 SetInterval(1, Function(m) out(m.action, m.id) ClearInterval(1) EndFunction, 1000)
 WaitEvent
 )",
@@ -105,6 +106,7 @@ SetEventTimeout(%d)
 done = 0
 InstallEventHandler({onkeydown = Report})
 Wait(2000, #MILLISECONDS)
+settle()
 SetTimeout(1, Function() out("timeout") done = 1 EndFunction, 100)
 While done = 0
     WaitEvent

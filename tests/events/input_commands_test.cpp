@@ -109,6 +109,7 @@ TEST_F(InputCommands, ControllerPortsGiveDirectionsAndFire) {
 out(JoyDir(1), JoyFire(1), JoyDir(0), JoyDir(2), #JOYNODIR)
 For i = 1 To 7
     Wait(101, #MILLISECONDS)
+    settle()
     out(JoyDir(1), JoyFire(1), JoyDir(2), JoyFire(2))
 Next
 )",

@@ -159,6 +159,7 @@ CreateKeyDown(1, "a")
 Wait(20, #MILLISECONDS)
 SetTimeout(1, Function(m) out("timeout", StrLen("abc")) EndFunction, 1)
 Wait(20, #MILLISECONDS)
+settle()
 WaitEvent
 out("back")
 End
