@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/controllers.h"
 #include "platform/event_timers.h"
 #include "platform/headless_backend.h"
 #include "platform/main_requests.h"
@@ -103,6 +104,8 @@ void ShutdownPlatform() {
     if (g_displayCloser) g_displayCloser();
     SetErrorBoxHandler(nullptr);
     if (Backend* b = TheBackend()) b->Shutdown();
+    // Whatever backend reported them, no controller outlives the platform.
+    ClearPads();
 }
 
 }  // namespace kal

@@ -26,7 +26,7 @@ class Buttons : public EventTest {};
 
 TEST_F(Buttons, HoverPressAndReleaseReachTheirHandlers) {
     std::string out = Run(std::string(kButtonHandlers) + "MakeButton(1, #SIMPLEBUTTON, 10, 20, 40, 30, all)\n" + Loop(),
-                          "10 move 15 25\n20 click left 15 25\n30 click right 49 49\n40 move 50 50\n");
+                          "1000 move 15 25\n2000 click left 15 25\n3000 click right 49 49\n4000 move 50 50\n");
     EXPECT_EQ(out,
               "OnMouseOver 1 10 20 40 30\nOnMouseDown 1 1 0\nOnMouseUp 1 0 0\nOnRightMouseDown 1 0 1\n"
               "OnRightMouseUp 1 0 0\nOnMouseOut 1\n");
@@ -49,7 +49,7 @@ MakeButton(2, #SIMPLEBUTTON, 25, 25, 50, 50, {onmousedown = Report})
 
 TEST_F(Buttons, AHeldButtonGetsNoOutUntilReleased) {
     std::string out = Run(std::string(kButtonHandlers) + "MakeButton(1, #SIMPLEBUTTON, 0, 0, 50, 50, all)\n" + Loop(),
-                          "10 move 10 10\n20 down left\n30 move 100 100\n40 move 120 120\n50 up left\n");
+                          "1000 move 10 10\n2000 down left\n3000 move 100 100\n4000 move 120 120\n5000 up left\n");
     // The release away from the button goes nowhere; then the pointer is out.
     EXPECT_EQ(out, "OnMouseOver 1 0 0 50 50\nOnMouseDown 1 1 0\nOnMouseOut 1\n");
 }
@@ -60,7 +60,7 @@ MakeButton(1, #SIMPLEBUTTON, 0, 0, 50, 50, all)
 DisableButton(1)
 InstallEventHandler({onkeydown = Function(m) EnableButton(1) out("enabled") EndFunction})
 )" + Loop(),
-                          "10 move 10 10\n20 click left 10 10\n30 key e\n40 click left 10 10\n");
+                          "1000 move 10 10\n2000 click left 10 10\n3000 key e\n4000 click left 10 10\n");
     EXPECT_EQ(out, "enabled\nOnMouseOver 1 0 0 50 50\nOnMouseDown 1 1 0\nOnMouseUp 1 0 0\n");
 }
 
@@ -74,7 +74,7 @@ EndFunction
 MakeButton(1, #SIMPLEBUTTON, 0, 0, 50, 50, {onmousedown = Replace})
 MakeButton(1, #SIMPLEBUTTON, 0, 0, 50, 50, {onmousedown = Replace, onmouseover = Report})
 )" + Loop(),
-                          "10 down left 10 10\n20 up left 10 10\n");
+                          "1000 down left 10 10\n2000 up left 10 10\n");
     // The second MakeButton replaced the first (the pointer starts on it);
     // the new button 2 is under the pointer at once, and the release goes
     // to no button (the pressed one is gone).

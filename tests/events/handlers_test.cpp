@@ -51,7 +51,7 @@ WaitEvent
 out("down only")
 WaitEvent
 )",
-                          "10 keydown a\n20 keyup a\n30 keydown b\n40 keyup b\n");
+                          "1000 keydown a\n2000 keyup a\n3000 keydown b\n4000 keyup b\n");
     EXPECT_EQ(out, "OnKeyDown [a]\nOnKeyUp [a]\nOnKeyDown [b]\ndown only\n");
 }
 
@@ -64,8 +64,8 @@ Repeat
     WaitEvent
 Forever
 )",
-                          "10 blur\n20 focus\n30 minimise\n40 restore\n50 resize 300 180\n60 movewindow 100 50\n"
-                          "70 move 12 34\n120 close\n130 close\n");
+                          "1000 blur\n2000 focus\n3000 minimise\n4000 restore\n5000 resize 300 180\n6000 movewindow 100 50\n"
+                          "7000 move 12 34\n12000 close\n13000 close\n");
     // The framed window's position is its frame's, the client area less
     // the pretended frame of 24 pixels above and 4 at the sides.
     EXPECT_EQ(out,
@@ -82,7 +82,7 @@ InstallEventHandler({closewindow = 0})
 WaitEvent
 out("not reached")
 )",
-                          "10 close\n20 close\n30 key a\n");
+                          "1000 close\n2000 close\n3000 key a\n");
     EXPECT_EQ(out, "CloseWindow\n");
     EXPECT_EQ(code, kOk);
     EXPECT_EQ(ErrorText(), "");

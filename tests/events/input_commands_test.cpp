@@ -17,8 +17,8 @@ Repeat
     WaitEvent
 Forever
 )",
-                          "10 move 30 40\n20 down left\n30 keydown a\n40 keydown F1\n50 up left\n"
-                          "60 down right 500 -20\n70 keydown B\n");
+                          "1000 move 30 40\n2000 down left\n3000 keydown a\n4000 keydown F1\n5000 up left\n"
+                          "6000 down right 500 -20\n7000 keydown B\n");
     // The pointer may lie outside the display.
     EXPECT_EQ(out, "a 1 0 0 1 0 30 40\nF1 1 0 1 1 0 30 40\nB 1 1 1 0 1 500 -20\n");
 }
@@ -64,7 +64,7 @@ InstallEventHandler({onkeydown = Function(m) out(m.key) EndFunction})
 WaitLeftMouse
 WaitEvent
 )",
-                          "100 key a\n200 click left 1 1\n300 key b\n");
+                          "1000 key a\n2000 click left 1 1\n3000 key b\n");
     EXPECT_EQ(out, "b\n");
 }
 
@@ -108,18 +108,18 @@ TEST_F(InputCommands, ControllerPortsGiveDirectionsAndFire) {
     std::string out = Run(R"(
 out(JoyDir(1), JoyFire(1), JoyDir(0), JoyDir(2), #JOYNODIR)
 For i = 1 To 7
-    Wait(101, #MILLISECONDS)
+    Wait(1001, #MILLISECONDS)
     settle()
     out(JoyDir(1), JoyFire(1), JoyDir(2), JoyFire(2))
 Next
 )",
-                          "50 pad 1 press up\n"
-                          "150 pad 1 press right\n"
-                          "250 pad 1 release up\n250 pad 2 stick 0 -32768\n250 pad 2 press a\n"
-                          "350 pad 1 release right\n350 pad 1 stick 20000 20000\n"
-                          "450 pad 1 stick 5000 -5000\n450 pad 1 press y\n"
-                          "550 pad 1 disconnect\n"
-                          "650 pad 2 release a\n650 pad 2 stick -30000 100\n");
+                          "500 pad 1 press up\n"
+                          "1500 pad 1 press right\n"
+                          "2500 pad 1 release up\n2500 pad 2 stick 0 -32768\n2500 pad 2 press a\n"
+                          "3500 pad 1 release right\n3500 pad 1 stick 20000 20000\n"
+                          "4500 pad 1 stick 5000 -5000\n4500 pad 1 press y\n"
+                          "5500 pad 1 disconnect\n"
+                          "6500 pad 2 release a\n6500 pad 2 stick -30000 100\n");
     EXPECT_EQ(out,
               "8 0 8 8 8\n"
               "0 0 8 0\n"   // up

@@ -20,7 +20,7 @@ Label ONKEYDOWN1
     out("label")
 Return
 )",
-                          "10 key a\n20 key b\n30 key c\n40 key A\n");
+                          "1000 key a\n2000 key b\n3000 key c\n4000 key A\n");
     // No label ONKEYDOWN2: the handler gets "c". Key labels ignore case.
     EXPECT_EQ(out, "label\nhandler b\nhandler c\nlabel\n");
 }
@@ -46,7 +46,7 @@ Label ONBUTTONCLICK3
     out("click 3")
 Return
 )",
-                          "10 key SPACE\n20 key x\n30 click left 5 5\n40 click left 6 6\n");
+                          "1000 key SPACE\n2000 key x\n3000 click left 5 5\n4000 click left 6 6\n");
     EXPECT_EQ(out, "key 8\nkey 7\nclick 3\nclick 3\n");
 }
 
@@ -67,7 +67,7 @@ Label ONKEYDOWN1
     out("label")
 Return
 )",
-                          "10 key a\n20 key a\n30 key b\n40 key b\n");
+                          "1000 key a\n2000 key a\n3000 key b\n4000 key b\n");
     EXPECT_EQ(out, "handler a\nlabel\nlabel\nhandler b\n");
 }
 
@@ -89,8 +89,8 @@ Label ONBUTTONRIGHTCLICK1
     out("right click")
 Return
 )",
-                          "10 move 20 20\n50 move 100 100\n100 click left 30 25\n150 move 200 150\n"
-                          "200 click right 300 190\n250 click right 12 12\n300 move 0 100\n");
+                          "1000 move 20 20\n5000 move 100 100\n10000 click left 30 25\n15000 move 200 150\n"
+                          "20000 click right 300 190\n25000 click right 12 12\n30000 move 0 100\n");
     EXPECT_EQ(out, "over\nout\nclick 30 25\nover\nout\nright click\nover\nout\n");
 }
 
@@ -112,7 +112,7 @@ Label ONBUTTONCLICK2
     out("click 2")
 Return
 )",
-                          "10 click left 20 20\n20 click left 110 110\n30 click left 5 5\n40 key k\n");
+                          "1000 click left 20 20\n2000 click left 110 110\n3000 click left 5 5\n4000 key k\n");
     EXPECT_EQ(out, "click 1 110\nkey\n");
 }
 
@@ -148,7 +148,7 @@ Label ONKEYDOWN1
     out("label")
 Return
 )",
-                          "10 key a\n20 key a\n");
+                          "1000 key a\n2000 key a\n");
     EXPECT_EQ(out, "handler a\nlabel\n");
 }
 
@@ -157,9 +157,8 @@ TEST_F(LabelEvents, AJumpAfterATimerHandlerLandsOnTheLabel) {
     std::string out = Run(R"(
 CreateKeyDown(1, "a")
 Wait(20, #MILLISECONDS)
-SetTimeout(1, Function(m) out("timeout", StrLen("abc")) EndFunction, 1)
-Wait(20, #MILLISECONDS)
 settle()
+SetInterval(1, Function(m) out("interval", StrLen("abc")) ClearInterval(1) EndFunction, 1000)
 WaitEvent
 out("back")
 End
@@ -168,7 +167,7 @@ Label ONKEYDOWN1
 Return
 )",
                           "10 key a\n");
-    EXPECT_EQ(out, "timeout 3\nlabel\nback\n");
+    EXPECT_EQ(out, "interval 3\nlabel\nback\n");
 }
 
 }  // namespace

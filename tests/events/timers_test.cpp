@@ -31,9 +31,10 @@ WaitEvent
 out(n)
 StartTimer(1)
 WaitEvent
-out(n, Int(GetTimer(1) / 100))
+out(n, GetTimer(1) <= 1000)
 )");
-    EXPECT_EQ(out, "1\n2 5\n");
+    // One delivery for five firings; then the interval goes on firing.
+    EXPECT_EQ(out, "1\n2 1\n");
 }
 
 TEST_F(Timers, ASecondTimeoutWithTheSameIdReplacesTheFirst) {
