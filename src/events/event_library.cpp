@@ -12,6 +12,7 @@
 #include "format/player_constants.h"
 #include "pictures/draw_target_scene.h"
 #include "runtime/release_stages.h"
+#include "scene/layer_stack.h"
 
 namespace kal {
 namespace {
@@ -79,6 +80,8 @@ ErrorCode OpenEventLibrary(ScriptState* L, const LibraryDescriptor& library) {
     BeginHandlerMachine(L);
     ForgetEverything(L);
     SetPictureButtonsRelease(ReleasePictureButtons);
+    // A removed layer takes its button along.
+    SetLayerButtonRemover([](BGPic* pic, Layer* layer) { DeleteButtonsOfLayer(pic, layer); });
     RegisterRelease(ReleaseStage::EventHandlers, ReleaseEventLibrary);
     return OpenStandardLibrary(L, library);
 }
