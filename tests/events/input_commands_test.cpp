@@ -36,25 +36,26 @@ TEST_F(InputCommands, WaitsReturnWhenTheirInputCame) {
     struct Case {
         const char* wait;
         const char* input;
-        int tenths;  // when the wait returned (tenths of a second)
+        int seconds;  // when the wait returned
     } cases[] = {
         // A press and release within one batch counts.
-        {"WaitKeyDown(\"x\")", "300 key x\n", 3},
-        {"WaitKeyDown(\"ESC\")", "100 key x\n400 key ESC\n", 4},
+        {"WaitKeyDown(\"x\")", "3000 key x\n", 3},
+        {"WaitKeyDown(\"ESC\")", "1000 key x\n4000 key ESC\n", 4},
         // Held when the wait began: released first, then a new press.
-        {"WaitKeyDown(\"x\")", "0 keydown x\n200 keyup x\n400 key x\n", 4},
-        {"WaitLeftMouse", "100 click right 5 5\n300 click left 5 5\n", 3},
-        {"WaitRightMouse", "200 down right\n500 up right\n", 5},
-        {"WhileMouseDown", "0 down left\n600 up left\n", 6},
-        {"WhileRightMouseDown", "0 down right\n400 up right\n", 4},
-        {"WhileMouseDown", "600 click left 1 1\n", 2},  // not held: at once
+        {"WaitKeyDown(\"x\")", "0 keydown x\n2000 keyup x\n4000 key x\n", 4},
+        {"WaitLeftMouse", "1000 click right 5 5\n3000 click left 5 5\n", 3},
+        {"WaitRightMouse", "2000 down right\n5000 up right\n", 5},
+        {"WhileMouseDown", "0 down left\n6000 up left\n", 6},
+        {"WhileRightMouseDown", "0 down right\n4000 up right\n", 4},
+        {"WhileMouseDown", "6000 click left 1 1\n", 2},  // not held: at once
     };
     for (const Case& c : cases) {
-        // The input comes while the script waits 150 ms first.
-        std::string out = Run(std::string("StartTimer(1)\nWait(150, #MILLISECONDS)\n") + c.wait +
-                                  "\nout(Int((GetTimer(1) + 50) / 100))\n",
+        // The input comes while the script waits 1.5 s first (whole seconds
+        // and inputs seconds apart leave room for a loaded machine's delays).
+        std::string out = Run(std::string("StartTimer(1)\nWait(1500, #MILLISECONDS)\nsettle()\n") + c.wait +
+                                  "\nout(Int((GetTimer(1) + 500) / 1000))\n",
                               c.input);
-        EXPECT_EQ(out, std::to_string(c.tenths) + "\n") << c.wait << " " << c.input;
+        EXPECT_EQ(out, std::to_string(c.seconds) + "\n") << c.wait << " " << c.input;
     }
 }
 
