@@ -4,14 +4,16 @@
 //
 //   xvfb-run -s "-screen 0 1024x768x24" build/bin/event_bench
 //
-// BM_Idle*: a player waiting in WaitEvent (a compiled script: a button,
-// a key handler, Repeat WaitEvent Forever) for 10 s, and the peer waiting
-// as long; cpu_percent = the process's CPU time (all its threads) over
-// the wall time, in percent of one core (the goal is below 1).
-// BM_ClickLatency*: clicks injected through the X server's test extension
-// (XTest) until the handler of the button under the pointer runs (the
-// player) or SDL_WaitEvent returns the press (the peer); median, p99 and
-// max in milliseconds, against one display frame at 60 Hz (16.7 ms).
+// BM_Player*: a player waiting in WaitEvent (a compiled script: a button,
+// a key handler, Repeat WaitEvent Forever); BM_Peer*: the bare program.
+// Each waits 10 s first: cpu_percent = the process's CPU time (all its
+// threads) over that wall time, in percent of one core (the goal is below
+// 1). Then 200 clicks are injected through the X server's test extension
+// (XTest), each timed until the handler of the button under the pointer
+// runs (the player) or SDL_WaitEvent returns the press (the peer): median,
+// p99 and max in milliseconds, against one display frame at 60 Hz (16.7
+// ms). One player per process: the player is made to run once per
+// process, and a second one in the same process may find no display.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -140,7 +142,29 @@ std::vector<double> Clicks() {
     return InjectClicks(100, 100, kClicks, [] { return g_stamps.load(); }, [] { return g_lastStamp.load(); });
 }
 
-void Report(benchmark::State& st, const std::vector<double>& ms) {
+struct Measured {
+    double cpuMs = 0, wallSeconds = 0;
+    std::vector<double> clickMs;  // sorted
+};
+
+// Beside a program that waits: settles, measures the process's CPU time
+// over kIdleSeconds of waiting, then the clicks.
+Measured IdleThenClicks() {
+    Measured m;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double c0 = CpuSeconds();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+    m.cpuMs = (CpuSeconds() - c0) * 1000;
+    m.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    m.clickMs = Clicks();
+    return m;
+}
+
+void Report(benchmark::State& st, const Measured& m) {
+    st.counters["cpu_ms"] = m.cpuMs;
+    st.counters["cpu_percent"] = m.cpuMs / 10 / m.wallSeconds;
+    const std::vector<double>& ms = m.clickMs;
     if (ms.empty()) {
         st.SkipWithError("no click arrived");
         return;
@@ -152,40 +176,26 @@ void Report(benchmark::State& st, const std::vector<double>& ms) {
     st.counters["frame_ms"] = kFrameMs;
 }
 
-// Waits until the script is in its loop, then runs fn beside it and ends
-// the script when fn returns.
-void BesideTheScript(Player& p, const std::function<void()>& fn) {
-    g_stamps = 0;
-    std::thread driver([&] {
-        while (g_stamps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        fn();
-        // As the close button would: the flag, then a turn of the main
-        // loop, which wakes the script from its wait.
-        RequestQuit();
-        TheBackend()->PostWake();
-    });
-    RunScript(p.L);
-    driver.join();
-}
-
-void BM_IdlePlayerInWaitEvent(benchmark::State& st) {
+void BM_PlayerWaitingInWaitEvent(benchmark::State& st) {
     for (auto _ : st) {
         Player p(kWaitingScript);
         if (!p.ok) {
             st.SkipWithError("no display (run under xvfb-run)");
             return;
         }
-        double cpu = 0, wall = 0;
-        BesideTheScript(p, [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // settled
-            double c0 = CpuSeconds();
-            auto t0 = Clock::now();
-            std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-            cpu = CpuSeconds() - c0;
-            wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        Measured m;
+        g_stamps = 0;
+        std::thread driver([&] {
+            while (g_stamps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // in its loop
+            m = IdleThenClicks();
+            // As the close button would: the flag, then a turn of the main
+            // loop, which wakes the script from its wait.
+            RequestQuit();
+            TheBackend()->PostWake();
         });
-        st.counters["cpu_percent"] = 100 * cpu / wall;
-        st.counters["cpu_ms"] = cpu * 1000;
+        RunScript(p.L);
+        driver.join();
+        Report(st, m);
     }
 }
 
@@ -218,7 +228,7 @@ void StopPeer(std::atomic<bool>& stop) {
     SDL_PushEvent(&e);
 }
 
-void BM_IdlePeerInSdlWaitEvent(benchmark::State& st) {
+void BM_PeerWaitingInSdlWaitEvent(benchmark::State& st) {
     for (auto _ : st) {
         BareSdl peer;
         if (!peer.ok) {
@@ -226,63 +236,22 @@ void BM_IdlePeerInSdlWaitEvent(benchmark::State& st) {
             return;
         }
         std::atomic<bool> stop{false};
-        double cpu = 0, wall = 0;
-        std::thread driver([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            double c0 = CpuSeconds();
-            auto t0 = Clock::now();
-            std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-            cpu = CpuSeconds() - c0;
-            wall = std::chrono::duration<double>(Clock::now() - t0).count();
-            StopPeer(stop);
-        });
-        peer.Loop(stop);
-        driver.join();
-        st.counters["cpu_percent"] = 100 * cpu / wall;
-        st.counters["cpu_ms"] = cpu * 1000;
-    }
-}
-
-void BM_ClickLatencyPlayer(benchmark::State& st) {
-    for (auto _ : st) {
-        Player p(kWaitingScript);
-        if (!p.ok) {
-            st.SkipWithError("no display (run under xvfb-run)");
-            return;
-        }
-        std::vector<double> ms;
-        BesideTheScript(p, [&] { ms = Clicks(); });
-        Report(st, ms);
-    }
-}
-
-void BM_ClickLatencyPeer(benchmark::State& st) {
-    for (auto _ : st) {
-        BareSdl peer;
-        if (!peer.ok) {
-            st.SkipWithError("no display (run under xvfb-run)");
-            return;
-        }
-        std::atomic<bool> stop{false};
-        std::vector<double> ms;
+        Measured m;
         g_stamps = 0;
         std::thread driver([&] {
-            ms = Clicks();
+            m = IdleThenClicks();
             StopPeer(stop);
         });
         peer.Loop(stop);
         driver.join();
-        Report(st, ms);
+        Report(st, m);
     }
 }
 
-// The peers run first: a player that starts after a bare SDL program
-// that itself followed a player in this process aborts (the player runs
-// once per process, so this was not chased further).
-BENCHMARK(BM_IdlePeerInSdlWaitEvent)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickLatencyPeer)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdlePlayerInWaitEvent)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickLatencyPlayer)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The peer first: a player that starts after a bare SDL program that
+// itself followed a player in this process aborts.
+BENCHMARK(BM_PeerWaitingInSdlWaitEvent)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerWaitingInWaitEvent)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kal
