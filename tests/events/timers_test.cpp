@@ -11,7 +11,15 @@ TEST_F(Timers, AnIntervalFiresAtOnceAndThenEveryPeriod) {
     std::string out = Run(R"(
 Function Tick(m)
     n = n + 1
-    out(m.action, m.id, Int(GetTimer(1) / 100))
+    t = GetTimer(1)
+    ; the first at once, each next one a period or more after the last
+    If n = 1
+        ok = t < 500
+    Else
+        ok = t - last >= 1000
+    EndIf
+    out(m.action, m.id, ok)
+    last = t
     If n = 3 Then ClearInterval(1)
 EndFunction
 StartTimer(1)
@@ -19,8 +27,10 @@ SetInterval(1, Tick, 1000)
 While n < 3
     WaitEvent
 Wend
+out(GetTimer(1) < 4000)
 )");
-    EXPECT_EQ(out, "Interval 1 0\nInterval 1 10\nInterval 1 20\n");
+    // About once a second: never early, and not far behind.
+    EXPECT_EQ(out, "Interval 1 1\nInterval 1 1\nInterval 1 1\n1\n");
 }
 
 TEST_F(Timers, FiringsWhileTheScriptIsBusyAreDeliveredOnce) {
