@@ -12,14 +12,13 @@ TEST_F(Timers, AnIntervalFiresAtOnceAndThenEveryPeriod) {
 Function Tick(m)
     n = n + 1
     t = GetTimer(1)
-    ; the first at once, each next one a period or more after the last
+    ; the first at once, the n-th no sooner than n - 1 periods on
     If n = 1
         ok = t < 500
     Else
-        ok = t - last >= 1000
+        ok = t >= (n - 1) * 1000
     EndIf
     out(m.action, m.id, ok)
-    last = t
     If n = 3 Then ClearInterval(1)
 EndFunction
 StartTimer(1)
@@ -29,7 +28,8 @@ While n < 3
 Wend
 out(GetTimer(1) < 4000)
 )");
-    // About once a second: never early, and not far behind.
+    // About once a second: never early, and not far behind (a delivery
+    // may come late; the firings keep their period).
     EXPECT_EQ(out, "Interval 1 1\nInterval 1 1\nInterval 1 1\n1\n");
 }
 
