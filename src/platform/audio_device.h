@@ -38,6 +38,10 @@ public:
     // False when render runs on a clock of its own (headless): it may then
     // wait for data (a stream decoder) without anyone hearing a gap.
     virtual bool RealTime() const = 0;
+    // True once the open device has stopped taking output (unplugged, its
+    // sound server gone, its output failing). Render may still be called
+    // at the device's rate, but nothing is heard; the owner closes it.
+    virtual bool Lost() const = 0;
     // Headless: renders everything due up to the clock's present on the
     // calling thread, so that what the script sees next follows the mix up
     // to now. SDL: nothing (the mix runs in real time).

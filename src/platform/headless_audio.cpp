@@ -26,6 +26,7 @@ ErrorCode HeadlessAudioDevice::Open(AudioRenderFn render, void* user) {
         buffer_.assign(static_cast<size_t>(kHeadlessAudioPeriod) * kAudioChannels, 0);
         openedAt_ = ClockMicros();
         rendered_ = 0;
+        lost_ = false;
         busy_ = render_(user_, nullptr, 0);
         open_ = true;
     }
@@ -58,6 +59,16 @@ bool HeadlessAudioDevice::IsOpen() const {
     return open_;
 }
 
+bool HeadlessAudioDevice::Lost() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return open_ && lost_;
+}
+
+void HeadlessAudioDevice::Disconnect() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lost_ = true;
+}
+
 int64_t HeadlessAudioDevice::FramesRendered() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return rendered_;
@@ -82,19 +93,25 @@ void HeadlessAudioDevice::Tick() {
     if (wake && wake_) wake_();
 }
 
+void HeadlessAudioDevice::Record(const int16_t* frames, int64_t count) {
+    if (lost_) return;
+    writer_.Write(frames, count);
+    if (writer_.Failed()) lost_ = true;
+}
+
 void HeadlessAudioDevice::RenderDueLocked() {
     int64_t due = (ClockMicros() - openedAt_) * kAudioRate / 1000000;
     while (rendered_ < due) {
         int64_t left = due - rendered_;
         if (!busy_) {
             // Nothing plays: the stretch is silence, written without mixing.
-            writer_.Write(nullptr, left);
+            Record(nullptr, left);
             rendered_ = due;
             break;
         }
         int n = static_cast<int>(left < kHeadlessAudioPeriod ? left : kHeadlessAudioPeriod);
         busy_ = render_(user_, buffer_.data(), n);
-        writer_.Write(buffer_.data(), n);
+        Record(buffer_.data(), n);
         rendered_ += n;
     }
     // Sounds started since the last period make the device busy now.

@@ -9,7 +9,9 @@
 //
 // Environment: KALIMBRA_AUDIO_OUT=FILE.wav records the mix from the moment
 // the device opens (silence included) as a 48000 Hz 16-bit stereo WAVE
-// file; KALIMBRA_AUDIO=none pretends there is no audio device.
+// file; KALIMBRA_AUDIO=none pretends there is no audio device. A
+// recording that cannot be written (a full disk) is the device going
+// away: Lost from then on, like Disconnect.
 #pragma once
 
 #include <functional>
@@ -35,7 +37,12 @@ public:
     bool IsOpen() const override;
     int PeriodFrames() const override { return kHeadlessAudioPeriod; }
     bool RealTime() const override { return false; }
+    bool Lost() const override;
     void CatchUp() override;
+
+    // The device goes away as if unplugged (tests): Lost from now on; the
+    // mix goes on at the clock's rate as on SDL, unrecorded.
+    void Disconnect();
 
     // Frames mixed since the device opened (tests).
     int64_t FramesRendered() const;
@@ -45,6 +52,7 @@ public:
 private:
     void Tick();
     void RenderDueLocked();
+    void Record(const int16_t* frames, int64_t count);
 
     std::function<void()> wake_;
     mutable std::mutex mutex_;
@@ -52,6 +60,7 @@ private:
     void* user_ = nullptr;
     bool open_ = false;
     bool busy_ = false;
+    bool lost_ = false;
     int timer_ = 0;
     int64_t openedAt_ = 0;
     int64_t rendered_ = 0;

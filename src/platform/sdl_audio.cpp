@@ -37,6 +37,12 @@ void SdlAudioDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudioDevice::Lost() const {
+    // The device is never paused once open: stopped means SDL disabled it
+    // when it went away.
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
 void SdlAudioDevice::Callback(void* self, Uint8* stream, int length) {
     auto* d = static_cast<SdlAudioDevice*>(self);
     int frames = length / (kAudioChannels * 2);

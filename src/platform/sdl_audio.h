@@ -4,8 +4,10 @@
 // hardware wants another format). SDL_AUDIODRIVER chooses the driver
 // (for example "disk" to write the output to SDL_DISKAUDIOFILE).
 //
-// A device that disappears while open keeps being called at its rate by
-// SDL, with the output going nowhere, so playing sounds still end.
+// A device that disappears while open (unplugged, the sound server gone,
+// the disk driver's file failing) keeps being called at its rate by SDL,
+// with the output going nowhere, so playing sounds still end; Lost tells
+// the owner, which closes it.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +26,7 @@ public:
     bool IsOpen() const override { return device_ != 0; }
     int PeriodFrames() const override { return period_; }
     bool RealTime() const override { return true; }
+    bool Lost() const override;
 
 private:
     static void Callback(void* self, Uint8* stream, int length);

@@ -20,6 +20,9 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // frames interleaved frames; null writes silence.
     void Write(const int16_t* frames, int64_t count);
+    // True once a write to the open file failed (a full disk, a broken
+    // pipe); the sizes in the header are no longer right.
+    bool Failed() const { return file_ && std::ferror(file_); }
     void Close();
 
 private:

@@ -29,14 +29,14 @@ int PushCounter(ScriptState* L, ModuleCounter what) {
     return 1;
 }
 
-// Waits until the counter reaches value, the module stops playing, or the
-// user quits; checks the quit request before each look and sleeps 10 ms
-// between them.
+// Waits until the counter reaches value, the module stops playing (the
+// device going away stops it), or the user quits; checks the quit request
+// before each look and sleeps 10 ms between them.
 int WaitForCounter(ScriptState* L, ModuleCounter what) {
     CheckArgs(L, 1, 1);
     const int32_t value = CheckInteger(L, 1);
     if (NoSound()) return 0;
-    while (ModulePlayer* module = PlayingModule()) {
+    while (ModulePlayer* module = NoSound() ? nullptr : PlayingModule()) {
         if (RunAbortCheck(L)) return 0;
         if (CounterOf(module, what) >= value) return 0;
         SleepMs(10);

@@ -1,5 +1,5 @@
-// WaitSampleEnd: waits until no channel plays the sample, keeping the
-// quit protocol.
+// WaitSampleEnd: waits until no channel plays the sample (or the device
+// goes away), keeping the quit protocol.
 #include "commands/args.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
@@ -18,7 +18,7 @@ int WaitSampleEndCommand(ScriptState* L) {
     if (!s) return Samples().NotFound(id);
     for (;;) {
         SyncSound();
-        if (!SampleIsPlaying(&s->pcm)) return 0;
+        if (NoSound() || !SampleIsPlaying(&s->pcm)) return 0;
         if (RunAbortCheck(L)) return 0;
         SleepMs(10);
     }

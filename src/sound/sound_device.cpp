@@ -12,6 +12,7 @@ namespace {
 std::atomic<bool> g_noSound{false};
 AudioDevice* g_device = nullptr;  // open device, script thread only
 std::atomic<MixObserver> g_observer{nullptr};
+void (*g_stopper)() = nullptr;
 
 bool Render(void* user, int16_t* out, int frames) {
     bool busy = MixerRender(user, out, frames);
@@ -19,14 +20,27 @@ bool Render(void* user, int16_t* out, int frames) {
     return busy;
 }
 
+// The device went away: everything stops while the device still calls the
+// mixer (a streamer waiting for room is let go), then it is closed.
+void ForgetLostDevice() {
+    if (g_stopper) g_stopper();
+    CloseSoundDevice();
+    SetNoSound(true);
+}
+
 }  // namespace
 
-bool NoSound() { return g_noSound.load(); }
+bool NoSound() {
+    if (g_device && g_device->Lost()) ForgetLostDevice();
+    return g_noSound.load();
+}
+
 void SetNoSound(bool on) { g_noSound = on; }
+void SetSoundStopper(void (*stopAll)()) { g_stopper = stopAll; }
 
 bool EnsureSoundDevice() {
-    if (g_device) return true;
     if (NoSound()) return false;
+    if (g_device) return true;
     Backend* backend = TheBackend();
     AudioDevice* device = backend ? backend->Audio() : nullptr;
     if (!device || device->Open(Render, nullptr) != kOk) {

@@ -42,7 +42,7 @@ constexpr CommandEntry kCommands[] = {
     {nullptr, nullptr},
 };
 
-// Shutdown, first stage: nothing plays any more.
+// Shutdown, first stage (and a lost device): nothing plays any more.
 void StopSounds() {
     if (Music* m = PlayingMusic()) StopMusic(m);
     StopAllSampleChannels();
@@ -62,6 +62,7 @@ ErrorCode OpenSoundLibrary(ScriptState* L, const LibraryDescriptor& library) {
     // The driver sets the no-sound flag from its options after the libraries open.
     SetNoSound(false);
     RegisterRelease(ReleaseStage::Sound, StopSounds);
+    SetSoundStopper(StopSounds);
     RegisterRelease(ReleaseStage::SoundObjects, ReleaseSoundObjects);
     if (ErrorCode e = RegisterAttributeSetter(SoundAttributeSetter)) return e;
     if (ErrorCode e = RegisterAttributeGetter(SoundAttributeGetter)) return e;

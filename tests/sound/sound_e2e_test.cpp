@@ -18,20 +18,23 @@ struct Played {
 };
 
 // Builds dir/main.kls and plays it; extra files to delete between the two
-// (so that only the applet's copies can be read).
+// (so that only the applet's copies can be read). The mix is recorded in
+// dir/out.wav and read back, or written to audioOut and not read.
 Played BuildAndPlay(const TempDir& dir, const std::vector<std::string>& remove = {},
-                    const std::vector<std::string>& options = {}) {
+                    const std::vector<std::string>& options = {}, std::string audioOut = "") {
     ProcessOptions o;
     o.workingDir = dir.path();
     Played p;
     p.run = RunProcess({BinPath("kalimbra"), "build", "main.kls"}, o);
     if (p.run.exitStatus != 0) return p;
     for (const std::string& f : remove) unlink(dir.File(f).c_str());
-    o.env = {"KALIMBRA_BACKEND=headless", "KALIMBRA_AUDIO_OUT=" + dir.File("out.wav")};
+    bool readBack = audioOut.empty();
+    if (readBack) audioOut = dir.File("out.wav");
+    o.env = {"KALIMBRA_BACKEND=headless", "KALIMBRA_AUDIO_OUT=" + audioOut};
     std::vector<std::string> argv{BinPath("kalimbra-player"), "main.kla", "-QUIET"};
     argv.insert(argv.end(), options.begin(), options.end());
     p.run = RunProcess(argv, o);
-    p.audio = ReadWav16(dir.File("out.wav"));
+    if (readBack) p.audio = ReadWav16(audioOut);
     return p;
 }
 
@@ -84,6 +87,24 @@ TEST(SoundApplets, OptionNoSoundSilencesEverySoundCommand) {
     EXPECT_EQ(p.run.err, "");
     EXPECT_EQ(p.run.out, "0 0\n");
     EXPECT_EQ(p.audio.Frames(), 0u);  // the device never opened
+}
+
+// The recording on a full disk: the device is gone a moment after it
+// opened, while a sample loops and a music streams endlessly. The waits
+// end, the script runs on silent to its end, and the player exits.
+TEST(SoundApplets, AnAudioOutputThatFailsLeavesTheScriptRunningSilent) {
+    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed";
+    TempDir dir;
+    Synth(dir, "loop.wav", {"-r", "48000", "-c", "1", "-b", "16"}, "0.2", {"sine", "880", "vol", "0.5"});
+    Synth(dir, "theme.wav", {"-r", "44100", "-c", "2", "-b", "16"}, "0.5", {"sine", "220", "sine", "330"});
+    dir.Write("main.kls", "@SAMPLE 1, \"loop.wav\"\n@MUSIC 2, \"theme.wav\"\n"
+                          "PlaySample(1, 0)\nPlayMusic(2, 0)\nWaitSampleEnd(1)\n"
+                          "DebugPrint(IsSound(), IsSamplePlaying(1))\nPlaySample(1)\nWaitSampleEnd(1)\n"
+                          "DebugPrint(\"on\")\n");
+    Played p = BuildAndPlay(dir, {}, {}, "/dev/full");
+    EXPECT_EQ(p.run.exitStatus, 0) << p.run.err;
+    EXPECT_EQ(p.run.err, "");
+    EXPECT_EQ(p.run.out, "0 0\non\n");
 }
 
 }  // namespace
