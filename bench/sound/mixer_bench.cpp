@@ -10,7 +10,10 @@
 //   mixer_bench latency FILE            PlaySample to the first audible
 //                                       frame handed to the device, in
 //                                       real time (SDL_DISKAUDIODELAY
-//                                       unset), 200 times
+//                                       unset), 200 times, taken apart:
+//                                       the wait for the driver's next
+//                                       render, the driver's own period
+//                                       then, the mix
 //
 // Both players run on SDL's audio thread with the same driver, format and
 // period, so the thread's instructions per frame compare the two mixers
@@ -119,62 +122,118 @@ int SdlMixer(const std::vector<std::string>& files) {
     return 0;
 }
 
-// PlaySample to the end of the render that first hands out sound: the
-// time, which callback it was and where in its buffer the sound began.
-std::atomic<int64_t> g_heardAt{0};
-std::atomic<long> g_callbacks{0};
-std::atomic<long> g_heardIn{0};
+// PlaySample to the end of the render that first hands out sound, taken
+// apart: every render's start and end are kept, so that each trial says
+// which render heard it, how long after PlaySample that render began, how
+// far it was from the render before it (the driver's real period at that
+// moment) and how long the mix took.
+constexpr int kTrials = 200;
+constexpr long kRenderLog = 1 << 16;
+std::atomic<long> g_entered{0};
+int64_t g_startAt[kRenderLog];
+int64_t g_endAt[kRenderLog];
+std::atomic<long> g_heardIn{-1};
 std::atomic<int> g_heardOffset{0};
-std::atomic<int64_t> g_lastCallback{0};
-std::atomic<int64_t> g_intervalSum{0};
+
+int64_t Now() { return Clock::now().time_since_epoch().count(); }
+
+struct Trial {
+    int64_t request = 0;   // before PlaySample
+    int64_t returned = 0;  // after it returned
+    long enteredBefore = 0, enteredAfter = 0;  // renders begun at those moments
+    long heardIn = 0;
+    int offset = 0;  // the sound's first frame in that render's buffer
+};
+
+double Ms(int64_t ns) { return static_cast<double>(ns) / 1e6; }
+
+double Percentile(std::vector<double> v, int percent) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(percent) / 100)];
+}
+
+void ReportLatency(const std::vector<Trial>& trials, double period) {
+    std::vector<double> latency, wait, mix, interval, call;
+    int nextRender = 0, missed = 0, atStart = 0, overPeriod = 0, overInterval = 0;
+    size_t worst = 0;
+    for (size_t t = 0; t < trials.size(); ++t) {
+        const Trial& r = trials[t];
+        long h = r.heardIn;
+        int64_t start = g_startAt[h % kRenderLog], end = g_endAt[h % kRenderLog];
+        int64_t before = h > 0 ? g_startAt[(h - 1) % kRenderLog] : start;
+        latency.push_back(Ms(end - r.request));
+        wait.push_back(Ms(start - r.request));
+        mix.push_back(Ms(end - start));
+        interval.push_back(Ms(start - before));
+        call.push_back(Ms(r.returned - r.request));
+        // The render under way when PlaySample came may not take it; the
+        // first one begun after PlaySample returned must.
+        nextRender += h <= r.enteredBefore;
+        missed += h > r.enteredAfter;
+        atStart += r.offset == 0;
+        overPeriod += latency.back() > period;
+        // Longer than the driver's own period at that moment plus the mix.
+        overInterval += latency.back() > interval.back() + mix.back() + call.back();
+        if (latency.back() > latency[worst]) worst = t;
+    }
+    std::printf("latency  median %.2f ms  95%% %.2f ms  max %.2f ms  (period %.2f ms)\n", Percentile(latency, 50),
+                Percentile(latency, 95), Percentile(latency, 100), period);
+    std::printf("latency  renders began every %.2f ms (median), %.2f ms at most; a render took %.3f ms at most; "
+                "PlaySample returned after %.3f ms at most\n",
+                Percentile(interval, 50), Percentile(interval, 100), Percentile(mix, 100), Percentile(call, 100));
+    std::printf("latency  %d of %d above one period; %d longer than the render's own interval plus the mix and the "
+                "call; %d heard in a render begun later than the first after PlaySample returned\n",
+                overPeriod, kTrials, overInterval, missed);
+    std::printf("latency  %d of %d heard in the render under way when PlaySample came, the others in the next; %d "
+                "from a buffer's first frame\n",
+                nextRender, kTrials, atStart);
+    std::printf("latency  worst: %.2f ms = %.2f ms until its render began (%.2f ms after the render before it) + "
+                "%.3f ms mixing\n",
+                latency[worst], wait[worst], interval[worst], mix[worst]);
+}
 
 int Latency(const std::string& file) {
     kal::InitClock(false);
     if (kal::LoadSampleFile(1, file.c_str()) != kal::kOk) return 1;
     kal::SdlAudioDevice device;
-    // The render as the sound library installs it, watched on its way out.
+    // The render as the sound library installs it, watched on its way in
+    // and out.
     auto render = [](void* user, int16_t* out, int frames) {
+        long index = g_entered.load();
+        g_startAt[index % kRenderLog] = Now();
+        g_entered.store(index + 1);
         bool busy = kal::MixerRender(user, out, frames);
-        int64_t now = Clock::now().time_since_epoch().count();
+        g_endAt[index % kRenderLog] = Now();
         const int16_t* first = std::find_if(out, out + 2 * frames, [](int16_t v) { return v != 0; });
-        if (g_heardAt == 0 && first != out + 2 * frames) {
-            g_heardIn = g_callbacks.load();
+        if (g_heardIn < 0 && first != out + 2 * frames) {
             g_heardOffset = static_cast<int>((first - out) / 2);
-            g_heardAt = now;
+            g_heardIn = index;
         }
-        if (g_lastCallback) g_intervalSum += now - g_lastCallback;
-        g_lastCallback = now;
-        ++g_callbacks;
         return busy;
     };
     if (device.Open(render, nullptr) != kal::kOk) return 1;
+    // Pauses over exactly two periods: PlaySample comes at any point of a
+    // period with the same chance, so the median is that of a user's press.
     std::mt19937 rng(1);
-    std::uniform_int_distribution<int> pause(0, 15000);
-    std::vector<double> ms;
-    int nextCallback = 0, atStart = 0;
-    for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<int> pause(0, 2 * device.PeriodFrames() * 1000000 / kal::kAudioRate - 1);
+    std::vector<Trial> trials;
+    for (int t = 0; t < kTrials; ++t) {
         std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
-        g_heardAt = 0;
-        int64_t start = Clock::now().time_since_epoch().count();
-        long before = g_callbacks;
+        g_heardIn = -1;
+        Trial r;
+        r.enteredBefore = g_entered.load() - 1;
+        r.request = Now();
         kal::PlaySamples({kal::SampleRequest{1, 1, 50, -1, -1}});
-        while (g_heardAt == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        ms.push_back(static_cast<double>(g_heardAt - start) / 1e6);
-        // The callback running when PlaySample came (if any) may not take
-        // it any more; the one after must.
-        nextCallback += g_heardIn - before <= 1;
-        atStart += g_heardOffset == 0;
+        r.returned = Now();
+        r.enteredAfter = g_entered.load();
+        while (g_heardIn < 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        r.heardIn = g_heardIn;
+        r.offset = g_heardOffset;
+        trials.push_back(r);
         kal::StopSampleChannels(&kal::Samples().Find(1)->pcm);
     }
     device.Close();
-    std::sort(ms.begin(), ms.end());
-    double period = 1000.0 * device.PeriodFrames() / kal::kAudioRate;
-    double interval = static_cast<double>(g_intervalSum) / (g_callbacks - 1) / 1e6;
-    std::printf("latency  median %.2f ms  95%% %.2f ms  max %.2f ms  (period %.2f ms; the driver called back every "
-                "%.2f ms)\n",
-                ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), period, interval);
-    std::printf("latency  %d of 200 sounds in the next buffer handed to the device, %d of them from its first frame\n",
-                nextCallback, atStart);
+    ReportLatency(trials, 1000.0 * device.PeriodFrames() / kal::kAudioRate);
     return 0;
 }
 
