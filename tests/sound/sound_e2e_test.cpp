@@ -89,6 +89,42 @@ TEST(SoundApplets, OptionNoSoundSilencesEverySoundCommand) {
     EXPECT_EQ(p.audio.Frames(), 0u);  // the device never opened
 }
 
+// The sound events reach the applet's handlers through WaitEvent, with
+// their times and passes, in the order they were heard.
+TEST(SoundApplets, SoundEventsReachTheAppletsHandlers) {
+    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed";
+    TempDir dir;
+    Synth(dir, "beep.wav", {"-r", "48000", "-c", "1", "-b", "16"}, "0.1", {"sine", "880", "vol", "0.5"});
+    Synth(dir, "theme.wav", {"-r", "48000", "-c", "2", "-b", "16"}, "0.25", {"sine", "220", "sine", "330"});
+    dir.Write("main.kls", R"(@SAMPLE 1, "beep.wav"
+@MUSIC 2, "theme.wav"
+n = 0
+Function Report(m)
+    n = n + 1
+    If m.action = "OnMusicEnd"
+        DebugPrint(m.action, m.id)
+    Else
+        DebugPrint(m.action, m.id, m.time, m.starts)
+    EndIf
+EndFunction
+InstallEventHandler({onsampleloop = Report, onsampleend = Report, onmusicend = Report})
+PlaySample(1, 3)
+PlayMusic(2)
+While n < 5
+    WaitEvent
+Wend
+InstallEventHandler({onsampleloop = 0})
+PlaySample(1, 2)
+WaitEvent
+)");
+    Played p = BuildAndPlay(dir);
+    EXPECT_EQ(p.run.exitStatus, 0) << p.run.err;
+    EXPECT_EQ(p.run.err, "");
+    EXPECT_EQ(p.run.out,
+              "OnSampleLoop 1 0 1\nOnSampleLoop 1 100 2\nOnSampleLoop 1 200 3\nOnMusicEnd 2\nOnSampleEnd 1 300 3\n"
+              "OnSampleEnd 1 200 2\n");
+}
+
 // The recording on a full disk: the device is gone a moment after it
 // opened, while a sample loops and a music streams endlessly. The waits
 // end, the script runs on silent to its end, and the player exits.
