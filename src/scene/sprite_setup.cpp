@@ -1,7 +1,9 @@
 // What the sprite library installs when it opens: sprites in the
 // composition, and the frames ConvertToBrush and GetBrushLink copy.
 #include "pictures/brush_ops.h"
+#include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
+#include "scene/collision.h"
 #include "scene/sprite.h"
 #include "scene/sprite_compose.h"
 
@@ -18,11 +20,22 @@ ErrorCode FindSpriteFrame(int32_t id, int32_t frame, FrameGraphics* out) {
     return kOk;
 }
 
+// Collision(#SPRITE, ...): where the sprite is shown on the displayed
+// picture, with its current frame's mask or alpha channel.
+ErrorCode FindShownSpriteShape(int32_t id, CollisionShape* out) {
+    if (!FindSprite(id)) return NotFoundError(kErrSpriteNotFound, id);
+    const SpriteInstance* inst = FindSpriteInstance(DisplayedBGPic(), id);
+    if (!inst) return NotFoundError(kErrSpriteNotOnScreen, id);
+    *out = CollisionShape{inst->Bounds(), inst->mask, inst->alpha};
+    return kOk;
+}
+
 }  // namespace
 
 void SetUpSprites() {
     InstallSpriteComposition();
     SetFrameGraphicsFinder(32, FindSpriteFrame);
+    SetSpriteShapeFinder(FindShownSpriteShape);
 }
 
 }  // namespace kal

@@ -303,6 +303,19 @@ TEST_F(Sprites, LoadedFromAFileWithAGridAndTransparency) {
     EXPECT_EQ(Run("LoadSprite(4, " + name + ", {width = 10, height = 10, frames = 5})"), kErrBrushSizeMismatch);
 }
 
+TEST_F(Sprites, CollideThroughTheirShownFramesMasks) {
+    // Sprite 2 (brush 9, solid 5 x 4) inside sprite 1's hole: the boxes
+    // overlap but no pixel does; one column to the left it meets sprite 1.
+    Ok("CreateSprite(2, #BRUSH, 9)");
+    EXPECT_EQ(Run("Collision(#SPRITE, 1, 2)"), kErrSpriteNotOnScreen);
+    Ok("DisplaySprite(1, 10, 10)\nDisplaySprite(2, 15, 12)\nout(Collision(#SPRITE, 1, 2))\n"
+       "DisplaySprite(2, 14, 12)\nout(Collision(#SPRITE, 2, 1))");
+    EXPECT_EQ(output, "0\n1\n");
+    EXPECT_EQ(Run("Collision(#SPRITE, 1, 7)"), kErrSpriteNotFound);
+    Ok("RemoveSprite(2)");
+    EXPECT_EQ(Run("Collision(#SPRITE, 1, 2)"), kErrSpriteNotOnScreen);
+}
+
 TEST_F(Sprites, EachSpriteKeepsTheClipRegionOfItsFirstShow) {
     // A box region (the graphics library sets the same field).
     ClipRegionView box{40, 40, 10, 10, nullptr};
