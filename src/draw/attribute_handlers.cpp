@@ -19,7 +19,7 @@ namespace {
 using A = ObjectAttribute;
 
 // Object type numbers of the kinds answered here.
-enum : int32_t { kTypeBGPic = 1, kTypeBrush = 3, kTypeDisplay = 21, kTypeClipRegion = 35 };
+enum : int32_t { kTypeBGPic = 1, kTypeSample = 2, kTypeBrush = 3, kTypeDisplay = 21, kTypeClipRegion = 35, kTypeMusic = 33 };
 
 int Answer(ScriptState* L, int32_t value) {
     PushNumber(L, value);
@@ -99,6 +99,51 @@ int ClipRegionAttribute(ScriptState* L, int idArg, int32_t attribute) {
     }
 }
 
+// Samples and music are asked of the sound library over the attribute bus
+// (the number goes in at the answer's address); no answer means no such
+// object, or no sound library.
+int SampleAttribute(ScriptState* L, int idArg, int32_t attribute) {
+    const int32_t id = CheckInteger(L, idArg);
+    int tag = 0;
+    switch (static_cast<A>(attribute)) {
+        case A::Type: tag = kAttrSampleFormat; break;
+        case A::Duration: tag = kAttrSampleLength; break;
+        case A::Pitch: tag = kAttrSampleFrequency; break;
+        case A::Position: tag = kAttrSamplePosition; break;
+        default: return kErrUnknownAttribute;
+    }
+    int value[2] = {id, 0};
+    if (GetAttributes(L, {{tag, value}}) != 1) return NotFoundError(kErrSampleNotFound, id);
+    PushNumber(L, value[0]);
+    if (tag != kAttrSamplePosition) return 1;
+    PushNumber(L, value[1]);
+    return 2;
+}
+
+int MusicFormatAttribute(ScriptState* L, int32_t id) {
+    MusicFormatQuery q{id, nullptr};
+    if (GetAttributes(L, {{kAttrMusicFormatName, &q}}) != 1 || !q.name) return NotFoundError(kErrMusicNotFound, id);
+    PushString(L, q.name);
+    return 1;
+}
+
+int MusicAttribute(ScriptState* L, int idArg, int32_t attribute) {
+    const int32_t id = CheckInteger(L, idArg);
+    int tag = 0;
+    switch (static_cast<A>(attribute)) {
+        case A::Type: tag = kAttrMusicFormat; break;
+        case A::Duration: tag = kAttrMusicDuration; break;
+        case A::Pitch: tag = kAttrMusicRate; break;
+        case A::Position: tag = kAttrMusicPosition; break;
+        case A::Bitrate: tag = kAttrMusicBitRate; break;
+        case A::Format: return MusicFormatAttribute(L, id);
+        default: return kErrUnknownAttribute;
+    }
+    int value = id;
+    if (GetAttributes(L, {{tag, &value}}) != 1) return NotFoundError(kErrMusicNotFound, id);
+    return Answer(L, value);
+}
+
 }  // namespace
 
 void InstallPictureAttributeHandlers() {
@@ -106,6 +151,8 @@ void InstallPictureAttributeHandlers() {
     SetAttributeHandler(kTypeBrush, BrushAttribute);
     SetAttributeHandler(kTypeDisplay, DisplayAttributeOf);
     SetAttributeHandler(kTypeClipRegion, ClipRegionAttribute);
+    SetAttributeHandler(kTypeSample, SampleAttribute);
+    SetAttributeHandler(kTypeMusic, MusicAttribute);
 }
 
 }  // namespace kal

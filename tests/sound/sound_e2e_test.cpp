@@ -70,6 +70,28 @@ TEST(SoundApplets, LinkedSampleAndMusicPlayFromTheApplet) {
     EXPECT_NEAR(static_cast<double>(musicFrames), 24000, 1500);
 }
 
+TEST(SoundApplets, GetAttributeAsksTheSoundLibraryAboutSamplesAndMusic) {
+    if (!HaveTool("sox")) GTEST_SKIP() << "sox is needed";
+    TempDir dir;
+    Synth(dir, "shot.wav", {"-r", "48000", "-c", "1", "-b", "16"}, "0.2", {"sine", "880"});
+    Synth(dir, "theme.wav", {"-r", "44100", "-c", "2", "-b", "16"}, "0.5", {"sine", "220"});
+    dir.Write("main.kls",
+              "@SAMPLE 1, \"shot.wav\"\n@MUSIC 2, \"theme.wav\"\n"
+              "DebugPrint(GetAttribute(#SAMPLE, 1, #ATTRTYPE) = #MONO16, GetAttribute(#SAMPLE, 1, #ATTRDURATION),\n"
+              "           GetAttribute(#SAMPLE, 1, #ATTRPITCH), GetAttribute(#SAMPLE, 1, #ATTRPOSITION))\n"
+              "DebugPrint(GetAttribute(#MUSIC, 2, #ATTRFORMAT), GetAttribute(#MUSIC, 2, #ATTRDURATION),\n"
+              "           GetAttribute(#MUSIC, 2, #ATTRPITCH))\n"
+              "ExitOnError(False)\nGetAttribute(#SAMPLE, 1, #ATTRWIDTH)\nDebugPrint(GetLastError())\n"
+              "ExitOnError(True)\n"
+              "GetAttribute(#MUSIC, 9, #ATTRDURATION)\n");
+    Played p = BuildAndPlay(dir);
+    EXPECT_EQ(p.run.exitStatus, 1);
+    EXPECT_NE(p.run.out.find("1 200 48000 -1 -1\n"), std::string::npos) << p.run.out;
+    EXPECT_NE(p.run.out.find("RIFF WAVE 500 44100\n"), std::string::npos) << p.run.out;
+    EXPECT_NE(p.run.out.find("1080"), std::string::npos) << p.run.out;
+    EXPECT_NE(p.run.err.find("Could not find music 9!"), std::string::npos) << p.run.err;
+}
+
 TEST(SoundApplets, AMissingSampleStopsTheScriptWithItsMessage) {
     TempDir dir;
     dir.Write("main.kls", "x = 1\nLoadSample(1, \"missing.wav\")\n");
