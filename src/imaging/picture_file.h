@@ -46,6 +46,9 @@ struct LoadPictureRequest {
 // 0 when the file cannot be opened or is no known picture type.
 int32_t DetectPictureType(const char* fileName);
 ErrorCode LoadPicture(LoadPictureRequest* request);
+// How many files LoadPicture has opened and handed to a decoder since the
+// program started: tests count with it that shared loads decode once.
+uint64_t PictureDecodeCount();
 
 // Saves the top-left width x height of bitmap. Pixels whose mask bit is 0
 // become colour; with an alpha channel the alpha is written (PNG) and

@@ -1,4 +1,5 @@
 // LoadPicture: open, recognise, decode, and hand the result to the caller.
+#include <atomic>
 #include <utility>
 
 #include "imaging/picture_decoders.h"
@@ -6,6 +7,12 @@
 #include "runtime/error_state.h"
 
 namespace kal {
+
+namespace {
+std::atomic<uint64_t> g_decodes{0};
+}
+
+uint64_t PictureDecodeCount() { return g_decodes.load(std::memory_order_relaxed); }
 
 ErrorCode LoadPicture(LoadPictureRequest* req) {
     req->pixels.reset();
@@ -18,6 +25,7 @@ ErrorCode LoadPicture(LoadPictureRequest* req) {
 
     DecodedPicture pic;
     ErrorCode err = kErrCannotLoadPicture;
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     switch (DetectPictureTypeOf(file)) {
         case kPicTypeIlbm: err = ReadIlbm(file, &pic); break;
         case kPicTypeJpeg: err = ReadJpeg(file, &pic); break;
