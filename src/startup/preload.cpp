@@ -129,6 +129,9 @@ ErrorCode PreloadDeclarations(ScriptState* L, PlayerState* state) {
             // An argument error raised inside the command names the line of
             // the calling code, which here is none: report the declaration's.
             Errors.currentLine = int(d->line);
+            // The user knows a linked file by its declared name, not by the
+            // chunk name it is read through.
+            if (d->dataSize && d->fileName && file == Errors.argText) SetErrorArgText(d->fileName);
             return code;
         }
         if (d->type != DeclarationType::Button) SetCurrentCommand("----");
