@@ -64,17 +64,24 @@ ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* pre
     return kOk;
 }
 
+ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, BitmapHandle bitmap, int32_t transparentColour,
+                        MaskHandle mask) {
+    const ErrorCode e = RegisterBGPic(id, width, height, nullptr, bitmap.get(), transparentColour, mask.get());
+    if (e) return e;
+    bitmap.release();
+    mask.release();
+    return kOk;
+}
+
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour) {
     if (id == kReservedBGPicId || width <= 0 || height <= 0) return kErrWrongUsage;
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     if (FindBGPic(id))
         if (ErrorCode e = FreeBGPicById(id)) return e;
-    Bitmap* b = AllocBitmap(width, height);
+    BitmapHandle b(AllocBitmap(width, height));
     if (!b) return kErrOutOfMemory;
-    FillRect(b, 0, 0, width, height, colour & 0xFFFFFF);
-    ErrorCode e = RegisterBGPic(id, width, height, nullptr, b, -1, nullptr);
-    if (e) FreeBitmap(b);
-    return e;
+    FillRect(b.get(), 0, 0, width, height, colour & 0xFFFFFF);
+    return RegisterBGPic(id, width, height, std::move(b), -1, nullptr);
 }
 
 ErrorCode FreeBGPicById(int32_t id) {

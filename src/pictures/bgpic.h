@@ -9,6 +9,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/draw_target.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
@@ -45,6 +46,10 @@ BGPic* FirstBGPic();
 // mask. kErrWrongUsage for the reserved number, kErrOutOfMemory when memory runs out.
 ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels,
                         Bitmap* bitmap, int32_t transparentColour, Mask* mask);
+// The same for records held by handles: the picture takes them on success;
+// on failure they go with the handles.
+ErrorCode RegisterBGPic(int32_t id, int32_t width, int32_t height, BitmapHandle bitmap, int32_t transparentColour,
+                        MaskHandle mask);
 // A new picture filled with colour (0xRRGGBB), without transparency;
 // frees an existing picture with that number first.
 ErrorCode CreatePlainBGPic(int32_t id, int32_t width, int32_t height, uint32_t colour);

@@ -28,12 +28,10 @@ ErrorCode Replace(int32_t id) {
 template <typename Fill>
 ErrorCode CreateFilled(int32_t id, int32_t w, int32_t h, Fill draw) {
     if (!FitsPictureLimit(w, h)) return kErrOutOfMemory;
-    Bitmap* b = AllocBitmap(w, h);
+    BitmapHandle b(AllocBitmap(w, h));
     if (!b) return kErrOutOfMemory;
-    draw(b);
-    const ErrorCode e = RegisterBGPic(id, w, h, nullptr, b, -1, nullptr);
-    if (e) FreeBitmap(b);
-    return e;
+    draw(b.get());
+    return RegisterBGPic(id, w, h, std::move(b), -1, nullptr);
 }
 
 }  // namespace
@@ -94,9 +92,7 @@ ErrorCode BrushToBGPic(int32_t brush, int32_t id) {
     if (ErrorCode e = Replace(id)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(b->bitmap, b->mask, nullptr, &copy)) return e;
-    const ErrorCode e = RegisterBGPic(id, b->width, b->height, nullptr, copy.bitmap, b->transparentColour, copy.mask);
-    if (e) FreePictureCopy(&copy);
-    return e;
+    return RegisterBGPic(id, b->width, b->height, std::move(copy.bitmap), b->transparentColour, std::move(copy.mask));
 }
 
 ErrorCode BGPicToBrush(int32_t bgpic, int32_t id) {
@@ -108,10 +104,8 @@ ErrorCode BGPicToBrush(int32_t bgpic, int32_t id) {
         if (ErrorCode e = FreeBrushById(id)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(p->bitmap, p->mask, nullptr, &copy)) return e;
-    const ErrorCode e =
-        RegisterBrush(id, p->width, p->height, nullptr, copy.bitmap, p->transparentColour, copy.mask, nullptr);
-    if (e) FreePictureCopy(&copy);
-    return e;
+    return RegisterBrush(id, p->width, p->height, std::move(copy.bitmap), p->transparentColour, std::move(copy.mask),
+                         nullptr);
 }
 
 }  // namespace kal

@@ -4,6 +4,7 @@
 #include "pictures/bgpic_ops.h"
 #include "imaging/blit.h"
 #include "imaging/draw_brush.h"
+#include "imaging/picture_handles.h"
 #include "pictures/draw_target_scene.h"
 #include "pictures/draw_target_select.h"
 #include "pictures/draw_target_state.h"
@@ -20,28 +21,22 @@ ErrorCode DrawComposedPart(BGPic* pic, int32_t x, int32_t y, int32_t w, int32_t 
     const int32_t state = RenderState();
     if (state == kRenderSelectMask) return kErrSelectMaskActive;  // "This command cannot be used when SelectMask() is active!"
     if (state == kRenderSelectAlphaChannel) return kErrSelectAlphaChannelActive;
+    BitmapHandle part(AllocBitmap(w, h));
+    if (!part) return kErrOutOfMemory;
     if (pic == DisplayedBGPic() && state == kRenderDisplay) {
-        Bitmap* part = AllocBitmap(w, h);
-        if (!part) return kErrOutOfMemory;
-        if (ComposePicture(pic, x, y, w, h, part, 0, 0)) PresentBitmap(part, 0, 0, x, y, w, h);
-        FreeBitmap(part);
+        if (ComposePicture(pic, x, y, w, h, part.get(), 0, 0)) PresentBitmap(part.get(), 0, 0, x, y, w, h);
         return kOk;
     }
-    Bitmap* part = AllocBitmap(w, h);
-    if (!part) return kErrOutOfMemory;
-    if (!ComposePicture(pic, x, y, w, h, part, 0, 0)) BltBitMap(pic->bitmap, x, y, part, 0, 0, w, h);
+    if (!ComposePicture(pic, x, y, w, h, part.get(), 0, 0)) BltBitMap(pic->bitmap, x, y, part.get(), 0, 0, w, h);
     if (!(state == kRenderSelectBGPic && LayersEnabled())) {
         const BGPic* target = TargetPicture();
-        DrawBrush(part, 0, 0, RenderTargetBitmap(), dx, dy, w, h, w, h, target ? target->width : 0,
+        DrawBrush(part.get(), 0, 0, RenderTargetBitmap(), dx, dy, w, h, w, h, target ? target->width : 0,
                   target ? target->height : 0, kDrawToBackground, nullptr, nullptr);
     }
-    if (!LayersEnabled()) {
-        FreeBitmap(part);
-        return kOk;
-    }
-    LayerRequest layer{kObjectBGPicPart, -1, dx, dy, w, h, 0, 0, part};
+    if (!LayersEnabled()) return kOk;
+    LayerRequest layer{kObjectBGPicPart, -1, dx, dy, w, h, 0, 0, part.get()};
     const ErrorCode e = AddLayer(layer);
-    if (e) FreeBitmap(part);
+    if (!e) part.release();  // the layer keeps it
     return e;
 }
 

@@ -60,12 +60,12 @@ ErrorCode ShowBGPic(int32_t id) {
     const bool resized = pic->width != oldW || pic->height != oldH;
     Bitmap* bg = DisplayBackground();
     if (resized || !bg) {
-        Bitmap* fresh = AllocBitmap(pic->width, pic->height);
+        BitmapHandle fresh(AllocBitmap(pic->width, pic->height));
         if (!fresh) return kErrOutOfMemory;
-        FillRect(fresh, 0, 0, pic->width, pic->height, 0);
+        FillRect(fresh.get(), 0, 0, pic->width, pic->height, 0);
         if (resized) ResizeWindowCentred(pic->width, pic->height);
         FreeBitmap(Display.background);
-        Display.background = bg = fresh;
+        Display.background = bg = fresh.release();
         Display.width = pic->width;
         Display.height = pic->height;
     }
@@ -79,16 +79,12 @@ ErrorCode ShowBGPic(int32_t id) {
     CurrentRenderTarget().renderState = kRenderDisplay;
     SetDisplayedBGPicId(id);
 
-    Bitmap* composed = nullptr;
+    BitmapHandle composed;
     if (pic->layers || pic->sprites) {
-        composed = AllocBitmap(pic->width, pic->height);
-        if (composed && !ComposePicture(pic, 0, 0, pic->width, pic->height, composed, 0, 0)) {
-            FreeBitmap(composed);
-            composed = nullptr;
-        }
+        composed.reset(AllocBitmap(pic->width, pic->height));
+        if (composed && !ComposePicture(pic, 0, 0, pic->width, pic->height, composed.get(), 0, 0)) composed.reset();
     }
-    PresentBitmap(composed ? composed : bg, 0, 0, 0, 0, pic->width, pic->height);
-    FreeBitmap(composed);
+    PresentBitmap(composed ? composed.get() : bg, 0, 0, 0, 0, pic->width, pic->height);
 
     if (pic->mask) SetWindowShape(pic->mask, pic->width, pic->height);
     else if (wasShaped) SetWindowShape(nullptr, pic->width, pic->height);

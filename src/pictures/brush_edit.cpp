@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/blit.h"
+#include "imaging/picture_handles.h"
 #include "pictures/brush_ops.h"
 #include "pictures/brush_registry.h"
 #include "pictures/draw_target_state.h"
@@ -19,12 +20,10 @@ ErrorCode CreateBrush(int32_t id, int32_t width, int32_t height, uint32_t colour
     if (!FitsPictureLimit(width, height)) return kErrOutOfMemory;
     if (FindBrush(id))
         if (ErrorCode e = FreeBrushById(id)) return e;
-    Bitmap* b = AllocBitmap(width, height);
+    BitmapHandle b(AllocBitmap(width, height));
     if (!b) return kErrOutOfMemory;
-    FillRect(b, 0, 0, width, height, colour & 0xFFFFFF);
-    const ErrorCode e = RegisterBrush(id, width, height, nullptr, b, -1, nullptr, nullptr);
-    if (e) FreeBitmap(b);
-    return e;
+    FillRect(b.get(), 0, 0, width, height, colour & 0xFFFFFF);
+    return RegisterBrush(id, width, height, std::move(b), -1, nullptr, nullptr);
 }
 
 ErrorCode CopyBrush(int32_t source, int32_t dest) {
@@ -36,29 +35,23 @@ ErrorCode CopyBrush(int32_t source, int32_t dest) {
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(s->bitmap, s->mask, s->alpha, &copy)) return e;
     const int32_t w = s->width, h = s->height, colour = s->transparentColour;
-    if (FindBrush(dest)) {
-        if (ErrorCode e = FreeBrushById(dest)) {
-            FreePictureCopy(&copy);
-            return e;
-        }
-    }
-    const ErrorCode e = RegisterBrush(dest, w, h, nullptr, copy.bitmap, colour, copy.mask, copy.alpha);
-    if (e) FreePictureCopy(&copy);
-    return e;
+    if (FindBrush(dest))
+        if (ErrorCode e = FreeBrushById(dest)) return e;
+    return RegisterBrush(dest, w, h, std::move(copy.bitmap), colour, std::move(copy.mask), std::move(copy.alpha));
 }
 
 ErrorCode SetBrushTransparency(int32_t id, int32_t colour) {
     Brush* b = nullptr;
     if (ErrorCode e = CheckBrushModify(id, &b)) return e;
     if (!b->bitmap) return kErrCannotLock;
-    Mask* mask = nullptr;
+    MaskHandle mask;
     if (colour != -1) {
-        mask = MaskFromColor(b->bitmap, b->width, b->height, static_cast<uint32_t>(colour));
+        mask.reset(MaskFromColor(b->bitmap, b->width, b->height, static_cast<uint32_t>(colour)));
         if (!mask) return kErrOutOfMemory;
     }
     FreeMask(b->mask);
     FreeAlphaChannel(b->alpha);
-    b->mask = mask;
+    b->mask = mask.release();
     b->alpha = nullptr;
     b->transparentColour = colour;
     return kOk;
@@ -93,17 +86,12 @@ ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     const Rect part = Intersect(Rect{x, y, w, h}, Bounds(b->width, b->height));
     w = part.width;
     h = part.height;
-    Bitmap* bitmap = AllocBitmap(w, h);
-    Mask* mask = b->mask ? AllocMask(w, h, true) : nullptr;
-    AlphaChannel* alpha = b->alpha ? AllocAlphaChannel(w, h, false) : nullptr;
-    if (!bitmap || (b->mask && !mask) || (b->alpha && !alpha)) {
-        FreeBitmap(bitmap);
-        FreeMask(mask);
-        FreeAlphaChannel(alpha);
-        return kErrOutOfMemory;
-    }
-    BltBitMap(b->bitmap, x, y, bitmap, 0, 0, w, h);
-    if (mask) CopyMaskRect(b->mask, x, y, mask, 0, 0, w, h, true);
+    BitmapHandle bitmap(AllocBitmap(w, h));
+    MaskHandle mask(b->mask ? AllocMask(w, h, true) : nullptr);
+    AlphaChannelHandle alpha(b->alpha ? AllocAlphaChannel(w, h, false) : nullptr);
+    if (!bitmap || (b->mask && !mask) || (b->alpha && !alpha)) return kErrOutOfMemory;
+    BltBitMap(b->bitmap, x, y, bitmap.get(), 0, 0, w, h);
+    if (mask) CopyMaskRect(b->mask, x, y, mask.get(), 0, 0, w, h, true);
     if (alpha)
         for (int32_t j = 0; j < h; ++j)
             std::memcpy(alpha->data + static_cast<size_t>(j) * alpha->bytesPerRow,
@@ -111,9 +99,9 @@ ErrorCode CropBrush(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     FreeBitmap(b->bitmap);
     FreeMask(b->mask);
     FreeAlphaChannel(b->alpha);
-    b->bitmap = bitmap;
-    b->mask = mask;
-    b->alpha = alpha;
+    b->bitmap = bitmap.release();
+    b->mask = mask.release();
+    b->alpha = alpha.release();
     b->width = w;
     b->height = h;
     return kOk;

@@ -106,10 +106,8 @@ ErrorCode BrushFromObject(int32_t id, int32_t type, int32_t source, int32_t fram
     if (!s.bitmap) return kErrCannotLock;  // "Could not lock bitmap!"
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(s.bitmap, s.mask, s.alpha, &copy)) return e;
-    const ErrorCode e = RegisterBrush(id, s.bitmap->width, s.bitmap->height, nullptr, copy.bitmap,
-                                      s.transparentColour, copy.mask, copy.alpha);
-    if (e) FreePictureCopy(&copy);
-    return e;
+    return RegisterBrush(id, s.bitmap->width, s.bitmap->height, std::move(copy.bitmap), s.transparentColour,
+                         std::move(copy.mask), std::move(copy.alpha));
 }
 
 }  // namespace kal

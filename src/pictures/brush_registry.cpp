@@ -68,6 +68,17 @@ ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* pre
     return kOk;
 }
 
+ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, BitmapHandle bitmap, int32_t transparentColour,
+                        MaskHandle mask, AlphaChannelHandle alpha) {
+    const ErrorCode e =
+        RegisterBrush(id, width, height, nullptr, bitmap.get(), transparentColour, mask.get(), alpha.get());
+    if (e) return e;
+    bitmap.release();
+    mask.release();
+    alpha.release();
+    return kOk;
+}
+
 ErrorCode CheckBrushModify(int32_t id, Brush** brush) {
     if (IsSelectedBrush(id)) return kErrActiveBrush;
     Brush* b = FindBrush(id);
@@ -86,37 +97,26 @@ void FreeAllBrushes() { Registry().ReleaseAll(); }
 
 ErrorCode CopyPicture(const Bitmap* bitmap, const Mask* mask, const AlphaChannel* alpha, PictureCopy* out) {
     *out = PictureCopy{};
+    PictureCopy c;
     if (bitmap) {
-        out->bitmap = AllocBitmap(bitmap->width, bitmap->height);
-        if (!out->bitmap) return kErrOutOfMemory;
-        BltBitMap(bitmap, 0, 0, out->bitmap, 0, 0, bitmap->width, bitmap->height);
+        c.bitmap.reset(AllocBitmap(bitmap->width, bitmap->height));
+        if (!c.bitmap) return kErrOutOfMemory;
+        BltBitMap(bitmap, 0, 0, c.bitmap.get(), 0, 0, bitmap->width, bitmap->height);
     }
     if (mask) {
-        out->mask = AllocMask(mask->width, mask->height, false);
-        if (!out->mask) {
-            FreePictureCopy(out);
-            return kErrOutOfMemory;
-        }
-        std::memcpy(out->mask->data, mask->data, static_cast<size_t>(mask->bytesPerRow) * mask->height);
+        c.mask.reset(AllocMask(mask->width, mask->height, false));
+        if (!c.mask) return kErrOutOfMemory;
+        std::memcpy(c.mask->data, mask->data, static_cast<size_t>(mask->bytesPerRow) * mask->height);
     }
     if (alpha) {
-        out->alpha = AllocAlphaChannel(alpha->width, alpha->height, false);
-        if (!out->alpha) {
-            FreePictureCopy(out);
-            return kErrOutOfMemory;
-        }
+        c.alpha.reset(AllocAlphaChannel(alpha->width, alpha->height, false));
+        if (!c.alpha) return kErrOutOfMemory;
         for (int32_t y = 0; y < alpha->height; ++y)
-            std::memcpy(out->alpha->data + static_cast<size_t>(y) * out->alpha->bytesPerRow,
+            std::memcpy(c.alpha->data + static_cast<size_t>(y) * c.alpha->bytesPerRow,
                         alpha->data + static_cast<size_t>(y) * alpha->bytesPerRow, static_cast<size_t>(alpha->width));
     }
+    *out = std::move(c);
     return kOk;
-}
-
-void FreePictureCopy(PictureCopy* copy) {
-    FreeBitmap(copy->bitmap);
-    FreeMask(copy->mask);
-    FreeAlphaChannel(copy->alpha);
-    *copy = PictureCopy{};
 }
 
 ErrorCode FinishPreloadedBrushes() {

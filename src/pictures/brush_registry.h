@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "imaging/bitmap.h"
+#include "imaging/picture_handles.h"
 #include "runtime/error_codes.h"
 
 namespace kal {
@@ -42,6 +43,10 @@ Brush* FirstBrush();
 // cannot be allocated (the caller still owns and frees what it passed).
 ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, uint32_t* preloadPixels, Bitmap* bitmap,
                         int32_t transparentColour, Mask* mask, AlphaChannel* alpha);
+// The same for records held by handles: the brush takes them on success;
+// on failure they go with the handles.
+ErrorCode RegisterBrush(int32_t id, int32_t width, int32_t height, BitmapHandle bitmap, int32_t transparentColour,
+                        MaskHandle mask, AlphaChannelHandle alpha);
 // FreeBrush's body: the modify check, then unlink and free.
 ErrorCode FreeBrushById(int32_t id);
 void FreeAllBrushes();
@@ -50,15 +55,14 @@ void FreeAllBrushes();
 // selected brush, kErrBrushNotFound when missing, then the layers showing it detach.
 ErrorCode CheckBrushModify(int32_t id, Brush** brush);
 
-// Copies of a picture's records (mask and alpha when given); kErrOutOfMemory with
-// nothing left allocated.
+// Copies of a picture's records (mask and alpha when given), owned by the
+// copy until handed on; kErrOutOfMemory with nothing left allocated.
 struct PictureCopy {
-    Bitmap* bitmap = nullptr;
-    Mask* mask = nullptr;
-    AlphaChannel* alpha = nullptr;
+    BitmapHandle bitmap;
+    MaskHandle mask;
+    AlphaChannelHandle alpha;
 };
 ErrorCode CopyPicture(const Bitmap* bitmap, const Mask* mask, const AlphaChannel* alpha, PictureCopy* out);
-void FreePictureCopy(PictureCopy* copy);
 
 // Gives every preloaded brush its bitmap (and mask from its transparent
 // colour) and frees the packed pixels; the first failure is returned.

@@ -4,6 +4,7 @@
 
 #include "pictures/bgpic.h"
 #include "imaging/blit.h"
+#include "imaging/picture_handles.h"
 #include "pictures/draw_target_state.h"
 #include "imaging/transform/scale.h"
 #include "display/display.h"
@@ -14,10 +15,27 @@ namespace kal {
 
 namespace {
 
-Bitmap* BlackBitmap(int32_t w, int32_t h) {
-    Bitmap* b = AllocBitmap(w, h);
-    if (b) FillRect(b, 0, 0, w, h, 0);
+BitmapHandle BlackBitmap(int32_t w, int32_t h) {
+    BitmapHandle b(AllocBitmap(w, h));
+    if (b) FillRect(b.get(), 0, 0, w, h, 0);
     return b;
+}
+
+// The buffers are made and dropped as a pair.
+void DropBuffers(PictureTargets& t) {
+    FreeBitmap(t.front);
+    FreeBitmap(t.back);
+    t.front = t.back = nullptr;
+}
+
+// A black front buffer of w x h in place of the old one; false, the old
+// one kept, when memory runs out.
+bool RemakeFront(PictureTargets& t, int32_t w, int32_t h) {
+    BitmapHandle f = BlackBitmap(w, h);
+    if (!f) return false;
+    FreeBitmap(t.front);
+    t.front = f.release();
+    return true;
 }
 
 void PresentFront() {
@@ -55,17 +73,13 @@ ErrorCode BeginDoubleBuffer() {
     if (shown->sprites) return kErrRemoveSprites;                    // "Please remove all sprites first!"
     if (shown->mask) return kErrDoubleBufferTransparent;  // "Double buffering is currently not supported for transparent displays!"
 
-    FreeBitmap(t.front);
-    FreeBitmap(t.back);
-    t.front = BlackBitmap(shown->width, shown->height);
-    t.back = BlackBitmap(shown->width, shown->height);
+    DropBuffers(t);
+    BitmapHandle front = BlackBitmap(shown->width, shown->height);
+    BitmapHandle back = BlackBitmap(shown->width, shown->height);
     if (!t.substitute) t.substitute = new (std::nothrow) BGPic();
-    if (!t.front || !t.back || !t.substitute) {
-        FreeBitmap(t.front);
-        FreeBitmap(t.back);
-        t.front = t.back = nullptr;
-        return kErrOutOfMemory;
-    }
+    if (!front || !back || !t.substitute) return kErrOutOfMemory;
+    t.front = front.release();
+    t.back = back.release();
     *t.substitute = BGPic{};
     t.substitute->id = -1;
     t.substitute->width = shown->width;
@@ -83,12 +97,8 @@ ErrorCode Flip() {
     if (!t.doubleBufferActive) return kErrNotDoubleBuffering;
     const BGPic* shown = DisplayedBGPic();
     if (!shown || !t.front || !t.back) return kErrNotDoubleBuffering;
-    if (t.front->width != shown->width || t.front->height != shown->height) {
-        Bitmap* f = BlackBitmap(shown->width, shown->height);
-        if (!f) return kErrOutOfMemory;
-        FreeBitmap(t.front);
-        t.front = f;
-    }
+    if (t.front->width != shown->width || t.front->height != shown->height)
+        if (!RemakeFront(t, shown->width, shown->height)) return kErrOutOfMemory;
     if (t.back->width == t.front->width && t.back->height == t.front->height) {
         BltBitMap(t.back, 0, 0, t.front, 0, 0, t.back->width, t.back->height);
     } else if (ErrorCode e = ScaleBitmap(t.back, nullptr, nullptr, 0, 0, t.front, t.back->width, t.back->height,
@@ -109,9 +119,7 @@ ErrorCode EndDoubleBuffer() {
         const int32_t h = bg->height < t.front->height ? bg->height : t.front->height;
         BltBitMap(t.front, 0, 0, bg, 0, 0, w, h);
     }
-    FreeBitmap(t.front);
-    FreeBitmap(t.back);
-    t.front = t.back = nullptr;
+    DropBuffers(t);
     t.renderBitmap = nullptr;
     t.doubleBufferActive = false;
     t.targetPicture = nullptr;
@@ -122,11 +130,7 @@ ErrorCode EndDoubleBuffer() {
 
 void ResizeFrontBuffer(int32_t width, int32_t height) {
     PictureTargets& t = Targets();
-    Bitmap* f = BlackBitmap(width, height);
-    if (!f) return;
-    FreeBitmap(t.front);
-    t.front = f;
-    PresentFront();
+    if (RemakeFront(t, width, height)) PresentFront();
 }
 
 }  // namespace kal

@@ -97,8 +97,8 @@ ErrorCode CopyAnimFrame(Anim* a, int32_t n, AnimFrame* out) {
     if (ErrorCode e = GetAnimFrameView(a, n, &v)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(v.bitmap, v.mask, nullptr, &copy)) return e;
-    out->bitmap.reset(copy.bitmap);
-    out->mask.reset(copy.mask);
+    out->bitmap = std::move(copy.bitmap);
+    out->mask = std::move(copy.mask);
     return kOk;
 }
 

@@ -22,7 +22,7 @@ bool Matches(const Layer& l, int32_t type, int32_t id) {
 ErrorCode CopyOf(const LayerGraphics& g, PictureRef* out) {
     PictureCopy c;
     if (ErrorCode e = CopyPicture(g.bitmap, g.mask, g.alpha, &c)) return e;
-    *out = PictureRef::Take(BitmapHandle(c.bitmap), MaskHandle(c.mask), AlphaChannelHandle(c.alpha));
+    *out = PictureRef::Take(std::move(c.bitmap), std::move(c.mask), std::move(c.alpha));
     return *out ? kOk : kErrOutOfMemory;
 }
 

@@ -40,9 +40,9 @@ ErrorCode AddFrame(Sprite& s, const Bitmap* bitmap, const Mask* mask, const Alph
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(bitmap, mask, alpha, &copy)) return e;
     SpriteFrame f;
-    f.bitmap.reset(copy.bitmap);
-    f.mask.reset(copy.mask);
-    f.alpha.reset(copy.alpha);
+    f.bitmap = std::move(copy.bitmap);
+    f.mask = std::move(copy.mask);
+    f.alpha = std::move(copy.alpha);
     s.frames->frames.push_back(std::move(f));
     return kOk;
 }
