@@ -21,23 +21,6 @@ extern const LibraryDescriptor kGraphicsLibrary;
 
 namespace kal::test {
 
-namespace {
-
-struct BytesReader {
-    const std::vector<uint8_t>* bytes;
-    bool given = false;
-};
-
-const char* ReadOnce(ScriptState*, void* data, size_t* size) {
-    auto* r = static_cast<BytesReader*>(data);
-    const bool first = !r->given;
-    r->given = true;
-    *size = first ? r->bytes->size() : 0;
-    return first ? reinterpret_cast<const char*>(r->bytes->data()) : nullptr;
-}
-
-}  // namespace
-
 void DrawTest::SetUp() {
     PictureTest::SetUp();
     ASSERT_EQ(kDrawLibrary.open(L, kDrawLibrary), kOk);
@@ -50,22 +33,7 @@ void DrawTest::TearDown() {
     PictureTest::TearDown();
 }
 
-ErrorCode DrawTest::Draw(const std::string& script) {
-    compiler::CompileOptions options;
-    options.constants = &compiler::PlayerConstants();
-    compiler::CompileResult r = compiler::CompileText("test.kls", script, options);
-    if (!r.ok()) {
-        ADD_FAILURE() << "line " << r.error->line << ": " << r.error->message;
-        return -1;
-    }
-    std::vector<uint8_t> bytes = compiler::ToBytecode(r.main);
-    BytesReader reader{&bytes};
-    L->signals &= ~kSignalAbort;
-    ResetErrorState();
-    if (ErrorCode e = LoadChunk(L, ReadOnce, &reader, "?")) return e;
-    SetLineHook(L, PlayerLineHook);
-    return RunScript(L);
-}
+ErrorCode DrawTest::Draw(const std::string& script) { return RunSnippet(L, script, compiler::PlayerConstants()); }
 
 std::vector<uint32_t> DrawTest::BrushPixels(int32_t id) {
     const Brush* b = FindBrush(id);

@@ -12,12 +12,12 @@
 
 #include "imaging/bitmap.h"
 #include "platform/headless_backend.h"
-#include "runtime/player_state.h"
+#include "support/headless_player.h"
 #include "vm/api.h"
 
 namespace kal::test {
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public ::testing::Test, protected HeadlessPlayer {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -38,12 +38,7 @@ protected:
     int displayWidth = 160, displayHeight = 120;
     uint32_t displayColour = 0x102030;
     bool borderless = false;  // a framed window cannot be narrower than 112 pixels
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<PlayerState> state;
-    ScriptState* L = nullptr;
 };
 
-// Pixels of a bitmap row by row (0x00RRGGBB).
-std::vector<uint32_t> Pixels(const Bitmap* b);
 
 }  // namespace kal::test

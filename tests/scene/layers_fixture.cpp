@@ -32,73 +32,25 @@ int OutCommand(ScriptState* L) {
     return 0;
 }
 
-struct BytesReader {
-    const std::vector<uint8_t>* bytes;
-    bool given = false;
-};
-
-const char* ReadOnce(ScriptState*, void* data, size_t* size) {
-    auto* r = static_cast<BytesReader*>(data);
-    const bool first = !r->given;
-    r->given = true;
-    *size = first ? r->bytes->size() : 0;
-    return first ? reinterpret_cast<const char*>(r->bytes->data()) : nullptr;
-}
-
 }  // namespace
 
 void LayersTest::SetUp() {
-    backend = new HeadlessBackend();
-    backend->SetScreen(1024, 768);
-    SetBackend(backend);
-    ResetAttributes();
-    ResetErrorState();
-    ASSERT_EQ(InitPlatform(), kOk);
-    ASSERT_EQ(AllocateEventQueue(), kOk);
-    state.reset(new PlayerState());
-    SetPlayerDefaults(state.get());
-    state->quiet = true;
-    state->displayWidth = displayWidth;
-    state->displayHeight = displayHeight;
-    state->displayColor = static_cast<int>(displayColour);
-    state->borderless = true;
-    L = OpenState();
-    ASSERT_NE(L, nullptr);
+    StartHeadlessPlayer({displayWidth, displayHeight, displayColour, true}, this);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(OpenPlayerLibraries(L), kOk);
     PushCommand(L, OutCommand, 0);
     SetGlobal(L, "out");
     g_output = &output;
-    SetTop(L, 0);
-    SetAttributes(L, {{kAttrQuiet, 1}});
-    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    OpenHeadlessDisplay(this);
 }
 
 void LayersTest::TearDown() {
     g_output = nullptr;
-    RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
+    StopHeadlessPlayer(this);
     ClearCommandLibraries();
-    CloseState(L);
-    ShutdownPlatform();
-    SetBackend(nullptr);
-    ResetAttributes();
 }
 
-ErrorCode LayersTest::Run(const std::string& script) {
-    compiler::CompileOptions options;
-    options.constants = &compiler::PlayerConstants();
-    compiler::CompileResult r = compiler::CompileText("test.kls", script, options);
-    if (!r.ok()) {
-        ADD_FAILURE() << "line " << r.error->line << ": " << r.error->message;
-        return -1;
-    }
-    std::vector<uint8_t> bytes = compiler::ToBytecode(r.main);
-    BytesReader reader{&bytes};
-    L->signals &= ~kSignalAbort;
-    ResetErrorState();
-    if (ErrorCode e = LoadChunk(L, ReadOnce, &reader, "?")) return e;
-    SetLineHook(L, PlayerLineHook);
-    return RunScript(L);
-}
+ErrorCode LayersTest::Run(const std::string& script) { return RunSnippet(L, script, compiler::PlayerConstants()); }
 
 std::vector<uint32_t> LayersTest::Frame() {
     HeadlessBackend::Snapshot s = backend->Take();
@@ -114,14 +66,6 @@ uint32_t LayersTest::FramePixel(int x, int y) {
 }
 
 std::vector<uint32_t> LayersTest::Background() { return Pixels(DisplayBackground()); }
-
-std::vector<uint32_t> Pixels(const Bitmap* b) {
-    std::vector<uint32_t> out;
-    if (!b) return out;
-    for (int32_t y = 0; y < b->height; ++y)
-        for (int32_t x = 0; x < b->width; ++x) out.push_back(BitmapRow(*b, y)[x] & 0xFFFFFF);
-    return out;
-}
 
 std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w) {
     if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " != " + std::to_string(b.size());

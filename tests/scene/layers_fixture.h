@@ -14,12 +14,12 @@
 #include "imaging/bitmap.h"
 #include "platform/headless_backend.h"
 #include "runtime/error_codes.h"
-#include "runtime/player_state.h"
+#include "support/headless_player.h"
 #include "vm/api.h"
 
 namespace kal::test {
 
-class LayersTest : public ::testing::Test {
+class LayersTest : public ::testing::Test, protected HeadlessPlayer {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -39,13 +39,8 @@ protected:
     int displayWidth = 160, displayHeight = 120;
     uint32_t displayColour = 0x102030;
     std::string output;
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<PlayerState> state;
-    ScriptState* L = nullptr;
 };
 
-// Pixels of a bitmap row by row (0x00RRGGBB).
-std::vector<uint32_t> Pixels(const Bitmap* b);
 // The first differing pixel of two frames as "x,y: a != b" (width w), or "".
 std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w);
 

@@ -17,70 +17,16 @@
 
 namespace kal::test {
 
-namespace {
-
-struct BytesReader {
-    const std::vector<uint8_t>* bytes;
-    bool given = false;
-};
-
-const char* ReadOnce(ScriptState*, void* data, size_t* size) {
-    auto* r = static_cast<BytesReader*>(data);
-    const bool first = !r->given;
-    r->given = true;
-    *size = first ? r->bytes->size() : 0;
-    return first ? reinterpret_cast<const char*>(r->bytes->data()) : nullptr;
-}
-
-}  // namespace
-
 void TextTest::SetUp() {
-    backend = new HeadlessBackend();
-    backend->SetScreen(1024, 768);
-    SetBackend(backend);
-    ResetAttributes();
-    ResetErrorState();
-    ASSERT_EQ(InitPlatform(), kOk);
-    ASSERT_EQ(AllocateEventQueue(), kOk);
-    state.reset(new PlayerState());
-    SetPlayerDefaults(state.get());
-    state->quiet = 1;
-    state->displayWidth = displayWidth;
-    state->displayHeight = displayHeight;
-    state->displayColor = static_cast<int>(displayColour);
-    state->borderless = 1;
-    L = OpenState();
-    ASSERT_NE(L, nullptr);
+    StartHeadlessPlayer({displayWidth, displayHeight, displayColour, true}, this);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(OpenPlayerLibraries(L), kOk);
-    SetTop(L, 0);
-    SetAttributes(L, {{kAttrQuiet, 1}});
-    ASSERT_EQ(OpenDisplay(L, state.get()), kOk);
+    OpenHeadlessDisplay(this);
 }
 
-void TextTest::TearDown() {
-    RunReleaseStages(ReleaseStage::DrawScratch, ReleaseStage::Count);
-    CloseState(L);
-    ShutdownPlatform();
-    SetBackend(nullptr);
-    ResetAttributes();
-}
+void TextTest::TearDown() { StopHeadlessPlayer(this); }
 
-ErrorCode TextTest::Run(const std::string& script) {
-    compiler::CompileOptions options;
-    options.constants = &compiler::PlayerConstants();
-    compiler::CompileResult r = compiler::CompileText("test.kls", script, options);
-    if (!r.ok()) {
-        ADD_FAILURE() << "line " << r.error->line << ": " << r.error->message;
-        return -1;
-    }
-    std::vector<uint8_t> bytes = compiler::ToBytecode(r.main);
-    BytesReader reader{&bytes};
-    L->signals &= ~kSignalAbort;
-    ResetErrorState();
-    if (ErrorCode e = LoadChunk(L, ReadOnce, &reader, "?")) return e;
-    SetLineHook(L, PlayerLineHook);
-    return RunScript(L);
-}
+ErrorCode TextTest::Run(const std::string& script) { return RunSnippet(L, script, compiler::PlayerConstants()); }
 
 std::string TextTest::Result() {
     GetGlobal(L, "result");

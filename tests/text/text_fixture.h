@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/headless_backend.h"
-#include "runtime/player_state.h"
+#include "support/headless_player.h"
 #include "text/font.h"
 #include "vm/api.h"
 
 namespace kal::test {
 
-class TextTest : public ::testing::Test {
+class TextTest : public ::testing::Test, protected HeadlessPlayer {
 public:
     // What the window shows.
     uint32_t FramePixel(int x, int y);
@@ -42,9 +42,6 @@ protected:
 
     int displayWidth = 200, displayHeight = 120;
     uint32_t displayColour = 0x000000;
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<PlayerState> state;
-    ScriptState* L = nullptr;
 };
 
 // A one-plane font file in memory: glyphs given as rows of '#' and '.'
