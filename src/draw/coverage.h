@@ -14,9 +14,18 @@
 
 namespace kal {
 
+// The columns [begin, end) of one coverage row that may be non-zero.
+struct CoverageSpan {
+    int32_t begin = 0, end = 0;
+};
+
 struct CoverageView {
     const uint8_t* data = nullptr;
     int32_t width = 0, height = 0;  // bytes per row = width
+    // One per row when set: only the span of a row was cleared and
+    // rasterised, the bytes beside it are left over from earlier shapes and
+    // must not be read. Null: every byte of every row is valid.
+    const CoverageSpan* spans = nullptr;
     // Where the buffer's top-left pixel lies in the outline's coordinates.
     int32_t originX = 0, originY = 0;
 };
@@ -34,7 +43,10 @@ struct CoverageRequest {
     int32_t thickness = 1;             // strokes and lines
     bool antiAlias = false;
 };
-// 1000 when the buffer cannot be made.
+// A filled outline gets spans (a bound on each row from its edges), so
+// that neither clearing nor reading back touches the corners outside the
+// shape; strokes and lines use whole rows. 1000 when the buffer cannot be
+// made.
 ErrorCode Rasterise(const CoverageRequest& r, CoverageView* out);
 
 // Frees the scratch (library shutdown, tests).

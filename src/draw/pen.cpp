@@ -69,15 +69,24 @@ void PlotCoverage(const CoverageView& cov, int32_t x, int32_t y, const Pen& pen,
     if (area.Empty() || pen.opacity <= 0) return;
     const bool solid = !t.alpha && !t.mask && !t.clipShape && !pen.source && pen.opacity >= 255;
     for (int32_t ty = area.y; ty < area.Bottom(); ++ty) {
-        const uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + (area.x - x);
-        uint32_t* row = BitmapRow(*t.bitmap, ty) + area.x;
+        // The coverage columns of this row to read: the area, narrowed to
+        // the row's span when the rasteriser gave one.
+        int32_t from = area.x - x, to = from + area.width;
+        if (cov.spans) {
+            from = std::max(from, cov.spans[ty - y].begin);
+            to = std::min(to, cov.spans[ty - y].end);
+        }
+        if (from >= to) continue;
+        const int32_t n = to - from;
+        const uint8_t* c = cov.data + static_cast<int64_t>(ty - y) * cov.width + from;
+        uint32_t* row = BitmapRow(*t.bitmap, ty) + x + from;
         if (solid) {
-            const uint32_t* ahead = ty + 2 < area.Bottom() ? BitmapRow(*t.bitmap, ty + 2) + area.x : nullptr;
-            SolidRow(c, row, ahead, area.width, pen.colour & 0xFFFFFF);
+            const uint32_t* ahead = ty + 2 < area.Bottom() ? BitmapRow(*t.bitmap, ty + 2) + x + from : nullptr;
+            SolidRow(c, row, ahead, n, pen.colour & 0xFFFFFF);
             continue;
         }
-        for (int32_t i = SkipCoverageRun(c, 0, area.width, 0); i < area.width; i = SkipCoverageRun(c, i + 1, area.width, 0)) {
-            const int32_t tx = area.x + i;
+        for (int32_t i = SkipCoverageRun(c, 0, n, 0); i < n; i = SkipCoverageRun(c, i + 1, n, 0)) {
+            const int32_t tx = x + from + i;
             if (!ShapeAllows(t, tx, ty)) continue;
             const int32_t a = pen.opacity * c[i] / 255;
             if (a > 0) Put(tx, ty, a, ColourAt(pen, tx, ty), t);
