@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "scene/speed_constants.h"
+
 namespace kal {
 
 // Motion types (the moveobject library's constants; 0 is a straight move).
@@ -27,11 +29,6 @@ enum class MotionType : int32_t {
     kLowerCurve = 6,  // horizontal moves: a half sine arc 150 pixels below y1
     kUpperCurve = 7,  // horizontal moves: the same arc above y1
 };
-
-// The script's speed constants.
-inline constexpr int32_t kNormalSpeed = -1;  // 10 pixels per frame
-inline constexpr int32_t kFastSpeed = -2;    // 15
-inline constexpr int32_t kSlowSpeed = -3;    // 5
 
 // Pixels per frame for a speed: the three constants, or any value >= 1 as
 // it is. 0 for 0 and every other negative value (callers report

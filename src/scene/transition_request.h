@@ -12,6 +12,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/picture_handles.h"
+#include "scene/speed_constants.h"
 
 namespace kal {
 
@@ -31,11 +32,6 @@ enum class TransitionKind : int32_t {
     RemoveLayer = 26, // RemoveLayerFX
 };
 
-// Speeds shared with the move-object commands; any positive value is a
-// step of its own.
-inline constexpr int32_t kNormalSpeed = -1;
-inline constexpr int32_t kFastSpeed = -2;
-inline constexpr int32_t kSlowSpeed = -3;
 inline constexpr int32_t kRandomParameter = -1;
 
 struct TransitionRequest {
