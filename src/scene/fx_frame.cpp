@@ -177,6 +177,15 @@ ErrorCode RunFrames(TransitionRequest& request, const StepFn& step, int32_t paus
     }
 }
 
+void ReportDrawnFrame(TransitionRequest& request, int64_t computeNanos) {
+    const int32_t index = request.framesDrawn++;
+    if (!g_observer) return;
+    EditFrame(Display.width, Display.height, 0, 0, [&](uint32_t* pixels, int width, int height) {
+        FrameReport report{index, pixels, width, height, computeNanos};
+        g_observer(report, g_observerContext);
+    });
+}
+
 void SetFrameObserver(FrameObserver observer, void* context) {
     g_observer = observer;
     g_observerContext = context;

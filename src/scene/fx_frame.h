@@ -89,5 +89,9 @@ struct FrameReport {
 };
 using FrameObserver = void (*)(const FrameReport& report, void* context);
 void SetFrameObserver(FrameObserver observer, void* context);
+// Effects that draw through another engine (the scrolling ones) report a
+// frame that has reached the window: counted in request.framesDrawn and
+// shown to the observer with the time its step took.
+void ReportDrawnFrame(TransitionRequest& request, int64_t computeNanos);
 
 }  // namespace kal

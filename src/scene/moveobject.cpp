@@ -6,6 +6,7 @@
 #include "scene/moveobject.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "imaging/draw_brush.h"
 #include "imaging/position.h"
@@ -152,16 +153,22 @@ void FinishLayerMove(Mover& m) {
     RemoveLayerAt(m.pic, StackOf(m.pic)->PositionOf(m.layer), true);
 }
 
+int64_t NanosSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The frame that follows every delay + 1 steps (delay -1 and 0: every step).
 bool FrameDue(int64_t step, int32_t delay) { return step > 1 && (step - 1) % (std::max(delay, 0) + 1) == 0; }
 
-ErrorCode MoveLayerAlong(ScriptState* L, Mover& m, MovePath& path, const MoveEnds& e, const Size& size, int32_t delay) {
+ErrorCode MoveLayerAlong(ScriptState* L, Mover& m, MovePath& path, const MoveEnds& e, const Size& size, int32_t delay,
+                         const MoveFrameHook& onFrame) {
     m.layersWereOn = LayersOn();
     SetLayersOn(true);
     ErrorCode result = FindOrAddLayer(m, e.x1, e.y1, size);
     if (!result) MoveLayerTo(*m.layer, e.x1, e.y1);
     int64_t step = 0;
     int32_t x = 0, y = 0;
+    auto frameStart = std::chrono::steady_clock::now();
     while (!result && path.Next(&x, &y)) {
         if (!LayerPresent(m)) break;
         if (m.layer->type == ObjectType::Anim && !m.layer->detached && FrameDue(++step, delay)) {
@@ -169,25 +176,31 @@ ErrorCode MoveLayerAlong(ScriptState* L, Mover& m, MovePath& path, const MoveEnd
             if (result) break;
         }
         MoveLayerTo(*m.layer, x, y);
+        if (onFrame) onFrame(NanosSince(frameStart));
         LimitFrame();
+        frameStart = std::chrono::steady_clock::now();
         if (RunAbortCheck(L)) break;
     }
     FinishLayerMove(m);
     return result;
 }
 
-ErrorCode MoveSpriteAlong(ScriptState* L, int32_t id, MovePath& path, const MoveEnds& e, int32_t delay) {
+ErrorCode MoveSpriteAlong(ScriptState* L, int32_t id, MovePath& path, const MoveEnds& e, int32_t delay,
+                          const MoveFrameHook& onFrame) {
     const SpriteInstance* inst = FindSpriteInstance(DisplayedBGPic(), id);
     int32_t frame = inst ? inst->frame : 1;
     if (ErrorCode err = DisplaySpriteAt(id, e.x1, e.y1, frame)) return err;
     int64_t step = 0;
     int32_t x = 0, y = 0;
+    auto frameStart = std::chrono::steady_clock::now();
     while (path.Next(&x, &y)) {
         const Sprite* s = FindSprite(id);
         if (!s || !FindSpriteInstance(DisplayedBGPic(), id)) break;
         if (FrameDue(++step, delay)) frame = frame % s->FrameCount() + 1;
         if (ErrorCode err = DisplaySpriteAt(id, x, y, frame)) return err;
+        if (onFrame) onFrame(NanosSince(frameStart));
         LimitFrame();
+        frameStart = std::chrono::steady_clock::now();
         if (RunAbortCheck(L)) break;
     }
     return kOk;
@@ -197,6 +210,11 @@ ErrorCode MoveSpriteAlong(ScriptState* L, int32_t id, MovePath& path, const Move
 
 ErrorCode MoveObjectAlongPath(ScriptState* L, int32_t type, int32_t id, int32_t x1, int32_t y1, int32_t x2,
                               int32_t y2, int32_t speed, int32_t delay, int32_t motion) {
+    return MoveObjectAlongPath(L, type, id, x1, y1, x2, y2, speed, delay, motion, MoveFrameHook{});
+}
+
+ErrorCode MoveObjectAlongPath(ScriptState* L, int32_t type, int32_t id, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2, int32_t speed, int32_t delay, int32_t motion, const MoveFrameHook& onFrame) {
     if (ErrorCode e = type == kMoveSprite ? CheckSpriteState() : CheckDisplayRenderState()) return e;
     const int32_t step = MoveStepForSpeed(speed);
     if (step == 0) return kErrWrongUsage;
@@ -207,12 +225,12 @@ ErrorCode MoveObjectAlongPath(ScriptState* L, int32_t type, int32_t id, int32_t 
     const MoveEnds ends = ResolveEnds(type, id, MoveEnds{x1, y1, x2, y2}, size, *pic);
     if (ends.x1 == ends.x2 && ends.y1 == ends.y2) return kOk;
     MovePath path(MovePlan{ends, size.width, size.height, step, MotionTypeFromValue(motion), pic->height});
-    if (type == kMoveSprite) return MoveSpriteAlong(L, id, path, ends, delay);
+    if (type == kMoveSprite) return MoveSpriteAlong(L, id, path, ends, delay, onFrame);
     Mover m;
     m.type = type;
     m.id = id;
     m.pic = pic;
-    return MoveLayerAlong(L, m, path, ends, size, delay);
+    return MoveLayerAlong(L, m, path, ends, size, delay, onFrame);
 }
 
 }  // namespace kal

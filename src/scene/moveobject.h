@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "runtime/error_codes.h"
 
@@ -44,5 +45,13 @@ enum MoveObjectType : int32_t {
 // it there.
 ErrorCode MoveObjectAlongPath(ScriptState* L, int32_t type, int32_t id, int32_t x1, int32_t y1, int32_t x2,
                               int32_t y2, int32_t speed, int32_t delay, int32_t motion);
+
+// The same, calling onFrame after every step has reached the window and
+// before its frame wait, with the time the step took since the previous
+// wait (nanoseconds): the scrolling transitions report their frames
+// through it as the other effects do.
+using MoveFrameHook = std::function<void(int64_t stepNanos)>;
+ErrorCode MoveObjectAlongPath(ScriptState* L, int32_t type, int32_t id, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2, int32_t speed, int32_t delay, int32_t motion, const MoveFrameHook& onFrame);
 
 }  // namespace kal
