@@ -45,12 +45,7 @@ ErrorCode CheckRenderState(const TransitionRequest& r, bool* selected) {
 // been taken into account.
 int32_t SettleEffect(const TransitionRequest& r) {
     int32_t effect = r.effect;
-    // Until the move engine lands, the scrolling effects have no routine:
-    // the random choice leaves them out rather than fail the command.
-    if (effect == fx::Random) {
-        do effect = std::rand() % fx::Count;
-        while (fx::IsScroll(effect));
-    }
+    if (effect == fx::Random) effect = std::rand() % fx::Count;
     if (r.type != TransitionKind::BGPic && fx::WholePictureOnly(effect)) effect = fx::HStripes;
     return effect;
 }

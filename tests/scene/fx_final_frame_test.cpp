@@ -40,7 +40,6 @@ protected:
     // and the window afterwards with `expected`.
     void EveryEffect(const std::string& fxHead, const std::string& fxTail, const std::vector<uint32_t>& expected) {
         for (int e = 0; e < fx::Count; ++e) {
-            if (fx::IsScroll(e)) continue;  // moved, not wiped: tested with the move engine
             const std::string call = fxHead + std::to_string(e) + ", " + GetParam() + fxTail;
             ASSERT_EQ(Run("DisplayBGPic(1)\n" + call + "\n"), kOk) << call;
             ASSERT_GT(FrameCount(), 0) << call;

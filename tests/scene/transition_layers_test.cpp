@@ -54,6 +54,10 @@ TEST_F(LayerFxTest, EachOperationEndsAsThePlainCommandWithTheLayersAbove) {
         {"RemoveLayerFX(1, #HSTRIPES)", false, 1},
         {"UndoFX(#BRUSH, 5, #FADE)", false, 1},
         {"UndoFX(#BRUSH, 5, #DISSOLVE, #FASTSPEED, #RANDOMPARAMETER, 1)", false, 1},
+        {"HideLayer(1)\nShowLayerFX(1, #SCROLLNORTHEAST, 4)", true, 2},
+        {"HideLayerFX(1, #SCROLLTOP)", false, 2},
+        {"RemoveLayerFX(1, #SCROLLRIGHT, 7)", false, 1},
+        {"UndoFX(#BRUSH, 5, #SCROLLSOUTHWEST, #FASTSPEED, 2)", false, 1},
     };
     for (const LayerFxCase& c : cases) {
         ASSERT_EQ(Run("EnableLayers()\nFreeLayers()\nDisplayBGPic(1)\nDisplayBrush(5, 4, 2)\nDisplayBrush(6, 6, 2)\n"),
