@@ -5,6 +5,7 @@
 // lower case the old picture, upper case the new one.
 #include "display/display.h"
 #include "imaging/bitmap.h"
+#include "pictures/draw_target_state.h"
 #include "transition_fixture.h"
 
 namespace kal::test {
@@ -79,7 +80,8 @@ TEST_F(ScrollTest, FramesFollowTheMoveSpeeds) {
         // Speeds the move has no step for are one pixel a frame.
         {"#SCROLLBOTTOM", "0", 16}, {"#SCROLLBOTTOM", "-7", 16},
     };
-    for (const Count& c : counts) EXPECT_EQ(CountFrames(c.effect, c.speed), c.frames) << c.effect << " " << c.speed;
+    for (const Count& c : counts)
+        EXPECT_EQ(CountFrames(c.effect, c.speed, "#RANDOMPARAMETER"), c.frames) << c.effect << " " << c.speed;
 }
 
 TEST_F(ScrollTest, TheParameterIsTheMotionType) {
@@ -88,7 +90,7 @@ TEST_F(ScrollTest, TheParameterIsTheMotionType) {
     ASSERT_EQ(Run("DisplayBGPic(1)\nDisplayTransitionFX(2, #SCROLLLEFT, 8, 1)\n"), kOk);
     EXPECT_GT(Frames().size(), 4u);
     bool beyond = false;
-    for (const Frame& f : Frames()) beyond = beyond || f.At(0, 0) == OldPixel(0, 0) && f.At(31, 0) != NewPixel(31, 0);
+    for (const Frame& f : Frames()) beyond = beyond || (f.At(0, 0) == OldPixel(0, 0) && f.At(31, 0) != NewPixel(31, 0));
     EXPECT_TRUE(beyond);
     EXPECT_EQ(SpellFrame(Frames().back()), Filled(32, 4, 'n'));
 }
