@@ -92,11 +92,11 @@ ErrorCode RunWater(TransitionRequest& r) {
             } else {
                 const uint32_t* o = RowOf(r.oldPicture, y + oy) + ox;
                 const uint32_t* n = RowOf(r.newPicture, y);
-                int32_t sx = Wrap(static_cast<int64_t>(waves[y]) + w, w);
-                for (int32_t x = 0; x < w; ++x) {
-                    out[x] = Mix(o[sx], n[sx], c);
-                    if (++sx == w) sx = 0;
-                }
+                // The row from sx to its end, then from its start: two
+                // straight runs the compiler can vectorise.
+                const int32_t sx = Wrap(static_cast<int64_t>(waves[y]) + w, w), first = w - sx;
+                for (int32_t x = 0; x < first; ++x) out[x] = Mix(o[sx + x], n[sx + x], c);
+                for (int32_t x = first; x < w; ++x) out[x] = Mix(o[x - first], n[x - first], c);
             }
         }
         f.Copy(work.get(), 0, 0, 0, 0, w, h);
