@@ -1,10 +1,14 @@
 // What the sprite library installs when it opens: sprites in the
-// composition, and the frames ConvertToBrush and GetBrushLink copy.
+// composition, the frames ConvertToBrush and GetBrushLink copy, sprites
+// losing a freed clip region, and GetAttribute's answers for sprites.
+#include "commands/object_attributes.h"
 #include "pictures/brush_ops.h"
 #include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
 #include "scene/collision.h"
+#include "scene/object_type.h"
 #include "scene/sprite.h"
+#include "scene/sprite_attributes.h"
 #include "scene/sprite_compose.h"
 
 namespace kal {
@@ -36,6 +40,7 @@ void SetUpSprites() {
     InstallSpriteComposition();
     SetFrameGraphicsFinder(32, FindSpriteFrame);
     SetSpriteShapeFinder(FindShownSpriteShape);
+    SetAttributeHandler(ToNumber(ObjectType::Sprite), SpriteAttributeHandler);
 }
 
 }  // namespace kal
