@@ -24,6 +24,7 @@
 namespace kal {
 
 struct BGPic;
+struct ClipRegionView;
 
 struct SpriteFrame {
     BitmapHandle bitmap;
@@ -56,6 +57,9 @@ struct SpriteClip {
     bool active = false;
     Rect rect;
     MaskHandle shape;  // rect.width x rect.height bits, 1 = inside; none for a box
+    // The region copied, only to recognise it when it is freed (never read
+    // through: the sprite loses the copy when the region goes).
+    const ClipRegionView* source = nullptr;
 };
 
 struct SpriteInstance {
@@ -109,6 +113,10 @@ void RemoveSpriteInstance(BGPic* pic, int32_t id, bool refresh);
 void DropSpriteInstances(BGPic* pic);
 // True when the rectangle meets an instance on the picture.
 bool SpriteInstancesMeet(const BGPic* pic, const Rect& r);
+
+// A clip region is going: every instance of the displayed picture shown
+// with it loses it, and their rectangles are drawn again without it.
+void DropFreedClipRegion(const ClipRegionView* region);
 
 // Draws the instances that meet `area` into dst (at the picture's
 // coordinates), in display order, each through its frame's mask or alpha

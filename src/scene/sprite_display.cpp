@@ -30,6 +30,7 @@ bool CopyClipRegion(SpriteClip* out) {
     const ClipRegionView* clip = target ? target->clipRegion : nullptr;
     if (!clip) return true;
     out->active = true;
+    out->source = clip;
     out->rect = Rect{clip->x, clip->y, clip->width, clip->height};
     if (!clip->shape) return true;
     const Mask* shape = clip->shape;

@@ -2,6 +2,7 @@
 // composition, the frames ConvertToBrush and GetBrushLink copy, sprites
 // losing a freed clip region, and GetAttribute's answers for sprites.
 #include "commands/object_attributes.h"
+#include "draw/clip_regions.h"
 #include "pictures/brush_ops.h"
 #include "pictures/draw_target_state.h"
 #include "runtime/error_state.h"
@@ -40,6 +41,7 @@ void SetUpSprites() {
     InstallSpriteComposition();
     SetFrameGraphicsFinder(32, FindSpriteFrame);
     SetSpriteShapeFinder(FindShownSpriteShape);
+    SetClipRegionFreedHook(DropFreedClipRegion);
     SetAttributeHandler(ToNumber(ObjectType::Sprite), SpriteAttributeHandler);
 }
 

@@ -343,5 +343,46 @@ TEST_F(Sprites, EachSpriteKeepsTheClipRegionOfItsFirstShow) {
     EXPECT_EQ(FramePixel(104, 103), displayColour);
 }
 
+TEST_F(Sprites, SpritesLoseTheirClipRegionWhenItGoes) {
+    struct Case {
+        const char* region;  // region 1, of 20 x 10 at (40, 40)
+        const char* gone;    // how it goes
+    } cases[] = {
+        {"CreateClipRegion(1, #BOX, 40, 40, 20, 10)", "FreeClipRegion(1)"},
+        {"CreateClipRegion(1, #BOX, 40, 40, 20, 10)", "CreateClipRegion(1, #BOX, 0, 0, 5, 5)"},
+        {"CreateClipRegion(1, #SHAPE, 1, 40, 40)", "FreeClipRegion(1)"},  // brush 1's mask as the shape
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone);
+        // Sprite 1 shown with region 1, sprite 2 with region 2, sprite 3 with none.
+        Ok(std::string(c.region) + "\nCreateClipRegion(2, #BOX, 100, 100, 10, 10)\n" +
+           "CreateSprite(2, #BRUSH, 1)\nCreateSprite(3, #BRUSH, 1)\n"
+           "SetClipRegion(1)\nDisplaySprite(1, 35, 35)\nSetClipRegion(2)\nDisplaySprite(2, 95, 95)\n"
+           "SetClipRegion(#NONE)\nDisplaySprite(3, 0, 60)");
+        EXPECT_EQ(FramePixel(36, 36), displayColour);  // cut off by region 1
+        EXPECT_EQ(FramePixel(41, 41), kRed);
+        EXPECT_EQ(FramePixel(96, 96), displayColour);  // cut off by region 2
+        // The region goes: the sprites shown with it are drawn again whole at
+        // once; the others keep theirs.
+        Ok(c.gone);
+        std::vector<uint32_t> expected = With(With(Plain(), 35, 35), 0, 60);
+        const std::vector<uint32_t> second = With(Plain(), 95, 95);
+        for (int y = 100; y < 110; ++y)
+            for (int x = 100; x < 110; ++x) {
+                const size_t at = static_cast<size_t>(y) * displayWidth + x;
+                expected[at] = second[at];
+            }
+        EXPECT_EQ(FirstDifference(Frame(), expected, displayWidth), "");
+        // Moved, it stays whole.
+        Ok("DisplaySprite(1, 60, 10)");
+        EXPECT_EQ(FramePixel(61, 11), kRed);
+        EXPECT_EQ(FramePixel(36, 36), displayColour);
+        Ok("FreeClipRegion(2)");
+        EXPECT_EQ(FramePixel(96, 96), kRed);
+        Ok("RemoveSprites()\nFreeSprite(2)\nFreeSprite(3)");
+        Run("FreeClipRegion(1)");  // the replacing region, where there is one
+    }
+}
+
 }  // namespace
 }  // namespace kal::test
