@@ -3,6 +3,8 @@
 // layer, out to that same outside point) by the move-object engine,
 // instead of being wiped. Background pictures and picture parts move as a
 // temporary brush, then complete as their plain commands would.
+#include <utility>
+
 #include "display/display.h"
 #include "pictures/brush_registry.h"
 #include "pictures/draw_target_scene.h"
@@ -73,11 +75,9 @@ ErrorCode MoveAsBrush(TransitionRequest& r) {
         if (ErrorCode e = FreeBrushById(kScrollBrushId)) return e;
     PictureCopy copy;
     if (ErrorCode e = CopyPicture(r.newPicture, r.mask, r.alpha, &copy)) return e;
-    if (ErrorCode e = RegisterBrush(kScrollBrushId, r.width, r.height, nullptr, copy.bitmap, -1, copy.mask,
-                                    copy.alpha)) {
-        FreePictureCopy(&copy);
+    if (ErrorCode e = RegisterBrush(kScrollBrushId, r.width, r.height, std::move(copy.bitmap), -1,
+                                    std::move(copy.mask), std::move(copy.alpha)))
         return e;
-    }
     ErrorCode e = Move(r, kMoveBrush, kScrollBrushId, OutsidePoint(r.effect, r.x, r.y), Point{r.x, r.y});
     if (LayersEnabled() && FindLayerByObject(TargetPicture(), kObjectBrush, kScrollBrushId, 1) > 0)
         (void)DeleteLayerByObject(kObjectBrush, kScrollBrushId, 1, true);
