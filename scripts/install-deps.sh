@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_pkgs=(g++ binutils cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
-            libsndfile1-dev libfreetype-dev fonts-dejavu-core libopencv-imgproc-dev zenity)
+            libsndfile1-dev libfreetype-dev fonts-dejavu-core libopencv-imgproc-dev zenity
+            dpkg-dev file)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth xfonts-base
            xfonts-75dpi xdotool imagemagick netpbm sox valgrind clang libclang-rt-14-dev
            libopenmpt-dev tecnoballz-data lua5.4 vorbis-tools lame opus-tools libsdl2-mixer-dev
