@@ -2,12 +2,14 @@
 #
 # `cmake --install` puts the programs in bin (their own rules, beside each
 # target), the examples in share/kalimbra/examples and the README and docs/
-# here in share/doc/kalimbra. `cpack -G DEB` packs the same tree under /usr
+# here in share/doc/kalimbra
+# (docs/ as docs/). `cpack -G DEB` packs the same tree under /usr
 # as kalimbra_<version>_amd64.deb. Test, benchmark and fuzz programs have no
 # install rule, so neither the tree nor the package holds them.
 
+# README.md beside docs/ as in the source tree, so the links between them hold.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalimbra)

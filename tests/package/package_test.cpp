@@ -1,5 +1,6 @@
 // The Debian package as a user gets it: cpack builds kalimbra_<version>_amd64.deb
-// from this build, dpkg -x unpacks it into a scratch root, and the programs
+// from this build, dpkg -x unpacks it into a scratch root (build_package.cmake,
+// run by CTest before these cases), and the programs
 // run from there (the toolchain builds the installed examples, the player
 // plays them headless). Also: the package names a package for every shared
 // library its programs load, holds no test or benchmark program, and
@@ -71,32 +72,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The package is built and unpacked once per test program; each case
-// looks at it from another side.
+// The package test "package.build" (build_package.cmake) built and
+// unpacked the package once; each case looks at it from another side.
 class Package : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dpkgDeb_ = FindProgram("dpkg-deb");
-        if (dpkgDeb_.empty()) return;
-        work_ = new TempDir;
-        ProcessResult r = Exec({KAL_CPACK_COMMAND, "-G", "DEB", "--config", std::string(KAL_BUILD_DIR) + "/CPackConfig.cmake",
-                               "-B", work_->File("out")});
-        cpackReport_ = Describe(r);
-        if (r.exitStatus != 0) return;
-        package_ = work_->File("out/" + kPackageFile);
-        root_ = work_->File("root");
-        ProcessResult x = Exec({dpkgDeb_, "-x", package_, root_});
-        if (x.exitStatus != 0) cpackReport_ += "\ndpkg-deb -x: " + Describe(x);
-    }
-    static void TearDownTestSuite() {
-        delete work_;
-        work_ = nullptr;
+        package_ = std::string(KAL_PACKAGE_STAGE) + "/out/" + kPackageFile;
+        root_ = std::string(KAL_PACKAGE_STAGE) + "/root";
     }
 
     void SetUp() override {
-        if (dpkgDeb_.empty()) GTEST_SKIP() << "dpkg-deb is not installed (scripts/install-deps.sh test installs it)";
-        ASSERT_TRUE(fs::is_regular_file(package_)) << "no " << kPackageFile << " from cpack:\n" << cpackReport_;
-        ASSERT_TRUE(fs::is_directory(root_ + "/usr/bin")) << cpackReport_;
+        if (dpkgDeb_.empty()) GTEST_SKIP() << "dpkg-deb is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(fs::is_regular_file(package_))
+            << "no " << package_ << ": the test package.build makes it (ctest runs it first)";
+        ASSERT_TRUE(fs::is_directory(root_ + "/usr/bin")) << "the package was not unpacked into " << root_;
     }
 
     static std::string Field(const std::string& name) {
@@ -106,8 +96,6 @@ protected:
     }
 
     static inline std::string dpkgDeb_;
-    static inline TempDir* work_ = nullptr;
-    static inline std::string cpackReport_;
     static inline std::string package_;
     static inline std::string root_;
 };
@@ -125,14 +113,32 @@ TEST_F(Package, HoldsTheProgramsDocsAndExamplesOnly) {
     for (const auto& e : fs::directory_iterator(root_ + "/usr")) top.insert(e.path().filename().string());
     EXPECT_EQ(top, (std::set<std::string>{"bin", "share"}));
 
-    for (const char* file : {"usr/share/doc/kalimbra/README.md", "usr/share/doc/kalimbra/getting-started.md",
-                             "usr/share/doc/kalimbra/commands/README.md", "usr/share/kalimbra/examples/hello.kls",
+    for (const char* file : {"usr/share/doc/kalimbra/README.md", "usr/share/doc/kalimbra/docs/getting-started.md",
+                             "usr/share/doc/kalimbra/docs/commands/README.md", "usr/share/kalimbra/examples/hello.kls",
                              "usr/share/kalimbra/examples/lib/maths.kls",
                              "usr/share/kalimbra/examples/pictures/badge.png"})
         EXPECT_TRUE(fs::is_regular_file(root_ + "/" + file)) << file;
     EXPECT_FALSE(fs::exists(root_ + "/usr/share/kalimbra/examples/CMakeLists.txt"));
     ProcessResult v = Exec({root_ + "/usr/bin/kalimbra-player", "--version"});
     EXPECT_EQ(v.out, std::string("kalimbra-player ") + KAL_VERSION + "\n") << Describe(v);
+}
+
+// A reader follows the documents' links from one installed page to another.
+TEST_F(Package, LinksBetweenTheInstalledDocumentsHold) {
+    std::string docs = root_ + "/usr/share/doc/kalimbra";
+    int links = 0;
+    for (const auto& e : fs::recursive_directory_iterator(docs)) {
+        if (e.path().extension() != ".md") continue;
+        std::string text = ReadFileText(e.path().string());
+        for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+            std::string target = text.substr(at + 2, text.find_first_of(")#", at + 2) - at - 2);
+            if (target.empty() || target.find(':') != std::string::npos) continue;  // an anchor or a web address
+            ++links;
+            EXPECT_TRUE(fs::exists(e.path().parent_path() / target))
+                << fs::relative(e.path(), docs).string() << " links to " << target;
+        }
+    }
+    EXPECT_GT(links, 10);
 }
 
 // The shared libraries a program names itself (its NEEDED entries), by
