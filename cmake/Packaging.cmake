@@ -2,8 +2,7 @@
 #
 # `cmake --install` puts the programs in bin (their own rules, beside each
 # target), the examples in share/kalimbra/examples and the README and docs/
-# here in share/doc/kalimbra
-# (docs/ as docs/). `cpack -G DEB` packs the same tree under /usr
+# here in share/doc/kalimbra. `cpack -G DEB` packs the same tree under /usr
 # as kalimbra_<version>_amd64.deb. Test, benchmark and fuzz programs have no
 # install rule, so neither the tree nor the package holds them.
 
