@@ -223,6 +223,7 @@ struct ExampleCase {
     const char* script;
     const char* expectedLine;  // a line the applet prints
     const char* events;        // an event script, for applets that run until the window closes
+    const char* eventsFile = nullptr;  // or the installed example's own event script
 };
 
 const ExampleCase kExamples[] = {
@@ -230,8 +231,8 @@ const ExampleCase kExamples[] = {
     {"tour.kls", "factorial 10: 3628800", nullptr},
     // Links pictures from the installed examples folder (the badges collide by their alpha).
     {"layers.kls", "badges collide after 30 steps at 98 and 158", "2000 close\n"},
-    // Links samples and a module; decodes and mixes them.
-    {"sounds.kls", "Samples done.", nullptr},
+    // Links samples, a stream and a module; its own event script presses the keys.
+    {"sounds.kls", "Bye.", nullptr, "sounds.events"},
 };
 
 TEST_F(Package, InstalledToolchainBuildsTheExamplesAndThePlayerPlaysThem) {
@@ -245,6 +246,7 @@ TEST_F(Package, InstalledToolchainBuildsTheExamplesAndThePlayerPlaysThem) {
         std::vector<std::string> env{"KALIMBRA_BACKEND=headless", "TMPDIR=" + out.path(),
                                      "KALIMBRA_FRAMES_DIR=" + out.path()};
         if (c.events) env.push_back("KALIMBRA_EVENTS=" + out.Write("events.txt", std::string(c.events)));
+        if (c.eventsFile) env.push_back("KALIMBRA_EVENTS=" + examples + "/" + c.eventsFile);
         fs::remove(out.File("final.png"));
         ProcessResult p = Exec({root_ + "/usr/bin/kalimbra-player", applet}, out.path(), env);
         EXPECT_EQ(p.exitStatus, 0) << Describe(p);
