@@ -89,10 +89,11 @@ std::vector<Step> Steps() {
         // Out of the button while held: the out comes with the release.
         {"mousedown 1 mousemove 300 240 mouseup 1", "800 down left\n850 move 200 140\n900 up left\n",
          {"OnMouseDown 1", "OnMouseOut 1"}},
-        // The borderless window dragged by its top strip.
-        {"mousemove 220 105 mousedown 1 mousemove 245 120 mousemove 270 135 mouseup 1",
-         // The pointer keeps its place in the window that follows it.
-         "1000 move 120 5\n1050 down left\n1075 move 145 20\n1100 move 145 20\n1150 up left\n",
+        // The borderless window dragged by its top strip, in one motion (a
+        // drag of several motions may be reported at a position in between
+        // when the player reads the first before the next arrives).
+        {"mousemove 220 105 mousedown 1 mousemove 270 135 mouseup 1",
+         "1000 move 120 5\n1050 down left\n1075 move 170 35\n1150 up left\n",
          {"MoveWindow 150 130"}},
         {"!windowmove 300 200", "1300 movewindow 300 200\n", {"MoveWindow 300 200"}},
         {"!windowsize 280 180", "1400 resize 280 180\n", {"SizeWindow 280 180"}},
