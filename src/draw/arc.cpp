@@ -26,10 +26,10 @@ bool ArcRange(int32_t start, int32_t end, bool clockwise, int32_t* phiStart, int
 ErrorCode DrawArc(const ArcRequest& a, const DrawStyle& style) {
     if (a.rx <= 0 || a.ry <= 0 || a.start < 0 || a.end < 0) return kErrWrongUsage;
     ShapeRequest r;
-    r.spec.kind = ShapeKind::Arc;
-    r.spec.rx = a.rx, r.spec.ry = a.ry;
-    r.spec.rotation = a.rotation;
-    if (!ArcRange(a.start, a.end, a.clockwise, &r.spec.phiStart, &r.spec.phiEnd)) return kOk;
+    r.geometry.kind = ShapeKind::Arc;
+    r.geometry.rx = a.rx, r.geometry.ry = a.ry;
+    r.geometry.rotation = a.rotation;
+    if (!ArcRange(a.start, a.end, a.clockwise, &r.geometry.phiStart, &r.geometry.phiEnd)) return kOk;
     r.x = a.x, r.y = a.y;
     r.colour = a.colour;
     return DrawShape(r, style);

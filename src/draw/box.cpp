@@ -151,11 +151,11 @@ void DrawIntoSelection(const BoxRects& b, const DrawStyle& s) {
 
 ShapeRequest AsShape(const BoxRequest& r) {
     ShapeRequest s;
-    s.spec.kind = ShapeKind::Box;
-    s.spec.width = r.width;
-    s.spec.height = r.height;
-    s.spec.roundness = std::min(r.roundness, 100);
-    s.spec.rotation = NormaliseAngle(r.rotation);
+    s.geometry.kind = ShapeKind::Box;
+    s.geometry.width = r.width;
+    s.geometry.height = r.height;
+    s.geometry.roundness = std::min(r.roundness, 100);
+    s.geometry.rotation = NormaliseAngle(r.rotation);
     s.x = r.x;
     s.y = r.y;
     s.colour = r.colour;

@@ -100,8 +100,8 @@ int CmdCircle(ScriptState* L) {
     const int32_t radius = CheckInteger(L, 3);
     r.colour = Colour(L, 4);
     if (radius < 1) return kErrWrongUsage;
-    r.spec.kind = ShapeKind::Circle;
-    r.spec.rx = r.spec.ry = radius;
+    r.geometry.kind = ShapeKind::Circle;
+    r.geometry.rx = r.geometry.ry = radius;
     return DrawShape(r, CurrentDrawStyle());
 }
 
@@ -109,11 +109,11 @@ int CmdEllipse(ScriptState* L) {
     CheckArgs(L, 4, 6);
     ShapeRequest r;
     r.x = CheckInteger(L, 1), r.y = CheckInteger(L, 2);
-    r.spec.rx = CheckInteger(L, 3), r.spec.ry = CheckInteger(L, 4);
+    r.geometry.rx = CheckInteger(L, 3), r.geometry.ry = CheckInteger(L, 4);
     r.colour = Colour(L, 5);
-    r.spec.rotation = OptInteger(L, 6, 0);
-    if (r.spec.rx <= 0 || r.spec.ry <= 0) return kErrWrongUsage;
-    r.spec.kind = ShapeKind::Ellipse;
+    r.geometry.rotation = OptInteger(L, 6, 0);
+    if (r.geometry.rx <= 0 || r.geometry.ry <= 0) return kErrWrongUsage;
+    r.geometry.kind = ShapeKind::Ellipse;
     return DrawShape(r, CurrentDrawStyle());
 }
 

@@ -30,27 +30,27 @@ ErrorCode BuildPolygon(const std::vector<double>& c, int32_t x, int32_t y, uint3
         !Fits(maxX - minX + 1, maxY - minY + 1))
         return kErrOutOfMemory;
     ShapeRequest s;
-    s.spec.kind = ShapeKind::Polygon;
+    s.geometry.kind = ShapeKind::Polygon;
     for (size_t i = 0; i < count; ++i)
-        s.spec.points.push_back(Point{static_cast<int32_t>(r[2 * i] - minX), static_cast<int32_t>(r[2 * i + 1] - minY)});
-    CloseOutline(&s.spec.points);
+        s.geometry.points.push_back(Point{static_cast<int32_t>(r[2 * i] - minX), static_cast<int32_t>(r[2 * i + 1] - minY)});
+    CloseOutline(&s.geometry.points);
     int32_t w = static_cast<int32_t>(maxX - minX + 1), h = static_cast<int32_t>(maxY - minY + 1);
     if (scale.set) {
         int32_t nw = 0, nh = 0;
         if (ErrorCode e = FitSize(w, h, scale.width, scale.height, &nw, &nh)) return e;
         if (!Fits(nw, nh)) return kErrOutOfMemory;
         const double fx = static_cast<double>(nw) / w, fy = static_cast<double>(nh) / h;
-        for (Point& p : s.spec.points) {
+        for (Point& p : s.geometry.points) {
             p.x = static_cast<int32_t>(std::nearbyint(p.x * fx));
             p.y = static_cast<int32_t>(std::nearbyint(p.y * fy));
         }
         int64_t sw = 0, sh = 0;
-        NormaliseOutline(&s.spec.points, &sw, &sh);
+        NormaliseOutline(&s.geometry.points, &sw, &sh);
         w = static_cast<int32_t>(sw), h = static_cast<int32_t>(sh);
     }
-    s.spec.polyWidth = w;
-    s.spec.polyHeight = h;
-    s.spec.rotation = NormaliseAngle(rotation);
+    s.geometry.polyWidth = w;
+    s.geometry.polyHeight = h;
+    s.geometry.rotation = NormaliseAngle(rotation);
     s.x = x;
     s.y = y;
     s.offsetX = static_cast<int32_t>(std::clamp(minX, -2147483648.0, 2147483647.0));

@@ -34,12 +34,12 @@ struct ShapeOutline {
 // The size of the shape grown by grow on every side (what BuildOutline
 // makes), computed without building it; false when it exceeds the limits
 // of a shape picture.
-bool ShapeSizeFits(const ShapeSpec& spec, int32_t grow);
+bool ShapeSizeFits(const ShapeSpec& geometry, int32_t grow);
 
 // The outline of the shape grown by grow pixels on every side. Circles,
 // ellipses and arcs grow their radii, boxes their sides (and a rounded
 // corner its radius), polygons are stretched by 2 x grow pixels. Callers
 // check ShapeSizeFits first.
-ShapeOutline BuildOutline(const ShapeSpec& spec, int32_t grow);
+ShapeOutline BuildOutline(const ShapeSpec& geometry, int32_t grow);
 
 }  // namespace kal

@@ -40,18 +40,18 @@ struct Rendering {
 
 // The shape's own outline; thick outlines grow the picture by the
 // thickness and move the outline in by half of it.
-ErrorCode BuildShape(const ShapeSpec& spec, const DrawStyle& style, const Decoration& d, Rendering* r) {
+ErrorCode BuildShape(const ShapeSpec& geometry, const DrawStyle& style, const Decoration& d, Rendering* r) {
     r->filled = style.fill != FillStyle::None;
     r->thickness = r->filled ? 1 : style.outlineThickness;
     const int32_t thick = r->thickness > 1 ? r->thickness : 0;
-    if (!ShapeSizeFits(spec, d.edge + thick)) return kErrOutOfMemory;
-    r->shape = BuildOutline(spec, 0);
+    if (!ShapeSizeFits(geometry, d.edge + thick)) return kErrOutOfMemory;
+    r->shape = BuildOutline(geometry, 0);
     if (thick) {
         r->shape.width += thick;
         r->shape.height += thick;
         for (Point& p : r->shape.points) p.x += thick / 2, p.y += thick / 2;
     }
-    if (d.edge) r->edged = BuildOutline(spec, d.edge);
+    if (d.edge) r->edged = BuildOutline(geometry, d.edge);
     return kOk;
 }
 
@@ -155,12 +155,12 @@ ErrorCode DrawShape(const ShapeRequest& req, const DrawStyle& style, RenderPath 
     if (ErrorCode e = PrepareTargetDrawing()) return e;
     const Decoration d = DecorationOf(style);
     Rendering r;
-    if (ErrorCode e = BuildShape(req.spec, style, d, &r)) return e;
+    if (ErrorCode e = BuildShape(req.geometry, style, d, &r)) return e;
     if (ErrorCode e = LayOut(req, style, d, &r)) return e;
     if (r.picture.Empty()) return kOk;
     DirectTarget direct;
     if (path == RenderPath::Auto && CanDrawDirect(r, &direct)) return DrawDirect(r, direct);
-    return DrawPicture(r, req.spec.kind);
+    return DrawPicture(r, req.geometry.kind);
 }
 
 }  // namespace kal

@@ -20,7 +20,7 @@
 namespace kal {
 
 struct ShapeRequest {
-    ShapeSpec spec;
+    ShapeSpec geometry;
     int32_t x = 0, y = 0;          // as the script gives them (position constants allowed)
     int32_t offsetX = 0, offsetY = 0;  // added after resolving (polygons)
     uint32_t colour = 0;           // with a transparency byte

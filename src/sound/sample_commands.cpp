@@ -35,7 +35,7 @@ bool PushField(ScriptState* L, int index, const char* name) {
     return false;
 }
 
-// The play spec after a sample number: a number of passes, or a table
+// The play options after a sample number: a number of passes, or a table
 // with "time", "volume" and "pitch".
 ErrorCode ReadSpec(ScriptState* L, int n, SampleRequest* r) {
     if (ArgType(L, n) != kTypeTable) {

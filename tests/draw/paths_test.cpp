@@ -71,14 +71,14 @@ TEST_F(DrawPaths, ShapesMatchTheComposedPicture) {
             r.y = pick(-10, 60);
             r.colour = c.colour;
             switch (kind) {
-                case 0: r.spec.kind = ShapeKind::Circle, r.spec.rx = r.spec.ry = pick(1, 40); break;
-                case 1: r.spec.kind = ShapeKind::Ellipse, r.spec.rx = pick(1, 50), r.spec.ry = pick(1, 30), r.spec.rotation = pick(0, 359); break;
-                case 2: r.spec.kind = ShapeKind::Arc, r.spec.rx = pick(5, 50), r.spec.ry = pick(5, 30), r.spec.phiStart = 20, r.spec.phiEnd = 250; break;
+                case 0: r.geometry.kind = ShapeKind::Circle, r.geometry.rx = r.geometry.ry = pick(1, 40); break;
+                case 1: r.geometry.kind = ShapeKind::Ellipse, r.geometry.rx = pick(1, 50), r.geometry.ry = pick(1, 30), r.geometry.rotation = pick(0, 359); break;
+                case 2: r.geometry.kind = ShapeKind::Arc, r.geometry.rx = pick(5, 50), r.geometry.ry = pick(5, 30), r.geometry.phiStart = 20, r.geometry.phiEnd = 250; break;
                 default:
-                    r.spec.kind = ShapeKind::Polygon;
-                    r.spec.points = {{0, 0}, {40, 5}, {20, 30}, {35, 50}, {0, 45}, {0, 0}};
-                    r.spec.polyWidth = 41, r.spec.polyHeight = 51;
-                    r.spec.rotation = pick(0, 359);
+                    r.geometry.kind = ShapeKind::Polygon;
+                    r.geometry.points = {{0, 0}, {40, 5}, {20, 30}, {35, 50}, {0, 45}, {0, 0}};
+                    r.geometry.polyWidth = 41, r.geometry.polyHeight = 51;
+                    r.geometry.rotation = pick(0, 359);
                     break;
             }
             const DrawStyle style = StyleOf(c);

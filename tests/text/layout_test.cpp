@@ -196,13 +196,13 @@ TEST_F(LayoutTest, MeasuresCharactersWithTheirStyle) {
 
 TEST_F(LayoutTest, TextsThatWouldOverflowThePictureCoordinatesAreRefused) {
     // Characters advancing 32767 pixels each, in one word and as lines.
-    FontSpec spec;
-    spec.loChar = spec.hiChar = 'x';
-    spec.flags = kFontFlagProportional;
-    spec.glyphs = {{"#"}, {"#"}};
-    spec.space = {32767, 32767};
-    spec.kern = {0, 0};
-    const std::vector<uint8_t> bytes = FontFileBytes(spec);
+    FontSpec fontSpec;
+    fontSpec.loChar = fontSpec.hiChar = 'x';
+    fontSpec.flags = kFontFlagProportional;
+    fontSpec.glyphs = {{"#"}, {"#"}};
+    fontSpec.space = {32767, 32767};
+    fontSpec.kern = {0, 0};
+    const std::vector<uint8_t> bytes = FontFileBytes(fontSpec);
     Font wide;
     ASSERT_EQ(ParseDiskFont(bytes.data(), bytes.size(), &wide), kOk);
     for (char c : {'x', ' '}) {

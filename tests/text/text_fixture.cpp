@@ -58,21 +58,21 @@ int TextTest::InkPixels(int x, int y, int w, int h, uint32_t background) {
     return n;
 }
 
-std::vector<uint8_t> FontFileBytes(const FontSpec& spec) {
+std::vector<uint8_t> FontFileBytes(const FontSpec& fontSpec) {
     FontGlyphs g;
-    g.ySize = static_cast<int32_t>(spec.glyphs.at(0).size());
-    g.xSize = spec.xSize;
-    g.baseline = spec.baseline;
-    g.flags = spec.flags;
-    g.loChar = spec.loChar;
-    g.hiChar = spec.hiChar;
+    g.ySize = static_cast<int32_t>(fontSpec.glyphs.at(0).size());
+    g.xSize = fontSpec.xSize;
+    g.baseline = fontSpec.baseline;
+    g.flags = fontSpec.flags;
+    g.loChar = fontSpec.loChar;
+    g.hiChar = fontSpec.hiChar;
     int32_t bits = 0;
-    for (const auto& glyph : spec.glyphs) bits += static_cast<int32_t>(glyph[0].size());
+    for (const auto& glyph : fontSpec.glyphs) bits += static_cast<int32_t>(glyph[0].size());
     g.modulo = (bits + 15) / 16 * 2;
     if (g.modulo == 0) g.modulo = 2;
     g.charData.assign(static_cast<size_t>(g.modulo) * g.ySize + kCharDataSlack, 0);
     int32_t offset = 0;
-    for (const auto& glyph : spec.glyphs) {
+    for (const auto& glyph : fontSpec.glyphs) {
         const int32_t w = static_cast<int32_t>(glyph[0].size());
         for (int32_t y = 0; y < g.ySize; ++y)
             for (int32_t x = 0; x < w; ++x)
@@ -82,8 +82,8 @@ std::vector<uint8_t> FontFileBytes(const FontSpec& spec) {
         g.charLoc.push_back(static_cast<uint32_t>(offset) << 16 | static_cast<uint32_t>(w));
         offset += w;
     }
-    g.charSpace = spec.space;
-    g.charKern = spec.kern;
+    g.charSpace = fontSpec.space;
+    g.charKern = fontSpec.kern;
     return fonttool::WriteFontFile(g, "test.font");
 }
 

@@ -54,7 +54,7 @@ struct FontSpec {
     std::vector<std::vector<std::string>> glyphs;  // hiChar - loChar + 2 pictures
     std::vector<int16_t> space, kern;              // empty: absent
 };
-std::vector<uint8_t> FontFileBytes(const FontSpec& spec);
+std::vector<uint8_t> FontFileBytes(const FontSpec& fontSpec);
 // A contents file listing (name, ySize) pairs.
 std::vector<uint8_t> ContentsBytes(const std::vector<std::pair<std::string, int32_t>>& entries);
 
